@@ -1,7 +1,9 @@
 #include "palette/archive.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pigmenta {
@@ -24,6 +26,14 @@ ArchiveReader::ArchiveReader(const std::string& path) : mName(path)
     mFile = std::fopen(path.c_str(), "rb");
     if (!mFile)
         throw ArchiveError(ArchiveError::FileError, path + ": " + std::strerror(errno));
+    // A folder opens like a file here but has no bytes to give (and may claim
+    // a huge size); only regular files are archives.
+    struct stat st {};
+    if (::fstat(fileno(mFile), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(mFile);
+        mFile = nullptr;
+        throw ArchiveError(ArchiveError::FileError, path + ": not a regular file");
+    }
     if (std::fseek(mFile, 0, SEEK_END) != 0) {
         std::fclose(mFile);
         mFile = nullptr;
@@ -65,6 +75,7 @@ void ArchiveReader::require(uint64_t n) const
 void ArchiveReader::fill(void* dst, size_t n)
 {
     require(n);
+    if (n == 0) return; // an empty stream may have no data pointer at all
     if (!mFile) {
         std::memcpy(dst, mMem.data() + mPos, n);
         mPos += n;

@@ -1,0 +1,113 @@
+// pigmenta-cli info PROJECT.mop: what a project holds, as JSON.
+
+#include "cli/app_folder.h"
+#include "cli/commands.h"
+#include "cli/json_writer.h"
+#include "doc/tessel20_doc.h"
+
+#include <cstdio>
+
+namespace pigmenta::cli {
+
+namespace {
+
+// Nothing to ask on the command line: every question is answered No.
+struct QuietHost : DocHost {
+    MsgAnswer messageBox(int, MsgStyle, const std::string&) override { return MsgAnswer::No; }
+};
+
+void writeImage(JsonWriter& json, const char* name, const WA& image)
+{
+    json.key(name);
+    if (image.isNull()) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    json.key("width");
+    json.value(image.width());
+    json.key("height");
+    json.value(image.height());
+    json.key("kind");
+    json.value(int(image.type()));
+    json.endObject();
+}
+
+void writeColors(JsonWriter& json, const CTesselParams& params)
+{
+    json.key("colors");
+    json.beginArray();
+    for (const CFlossColor& c : params.colors()) {
+        json.beginObject();
+        json.key("name");
+        json.value(c.name);
+        json.key("catalogue");
+        json.value(c.catalogNumber);
+        json.key("brand");
+        json.value(c.brand);
+        json.key("rgb");
+        json.beginArray();
+        json.value(int(c.red));
+        json.value(int(c.green));
+        json.value(int(c.blue));
+        json.endArray();
+        json.endObject();
+    }
+    json.endArray();
+}
+
+} // namespace
+
+int runInfo(const QStringList& args)
+{
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: pigmenta-cli info PROJECT.mop\n");
+        return 2;
+    }
+    const std::string path = args.first().toStdString();
+    QuietHost host;
+    MemorySettings settings; // the user's settings stay untouched
+    try {
+        CTessel20Doc doc(host, settings, DocPaths{brandFolder().toStdString()});
+        std::string error;
+        if (!doc.OnOpenDocument(path, &error)) {
+            if (error.empty()) error = "not a project file (the extension must be .mop)";
+            if (error.find(path) == std::string::npos) error = path + ": " + error;
+            std::fprintf(stderr, "pigmenta-cli: %s\n", error.c_str());
+            return 1;
+        }
+        JsonWriter json;
+        json.beginObject();
+        json.key("stage");
+        json.value(doc.stage());
+        json.key("origin");
+        json.value(doc.pictureOrigin());
+        json.key("path");
+        json.value(doc.originPath());
+        json.key("images");
+        json.beginObject();
+        writeImage(json, "initial", doc.initialPicture());
+        writeImage(json, "converted", doc.convertedPicture());
+        writeImage(json, "index", doc.indexMap());
+        writeImage(json, "pattern", doc.paintingPattern());
+        json.endObject();
+        json.key("method");
+        json.value(doc.params().tesselMethod());
+        writeColors(json, doc.params());
+        const PatternInfo info = doc.patternInfo();
+        json.key("used_colors");
+        json.value(info.usedColors);
+        json.key("brands");
+        json.beginArray();
+        for (const std::string& b : info.brands) json.value(b);
+        json.endArray();
+        json.endObject();
+        std::fputs(json.text().c_str(), stdout);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pigmenta-cli: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace pigmenta::cli

@@ -1,0 +1,45 @@
+// pigmenta-cli: the road from a picture to a painting pattern without a screen.
+
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void printUsage(std::FILE* to)
+{
+    std::fputs("usage: pigmenta-cli COMMAND [ARGS]\n"
+               "\n"
+               "commands:\n"
+               "  info PROJECT.mop           what a project holds, as JSON\n"
+               "  brands [FOLDER]            list the paint brands\n"
+               "  help                       this text\n",
+               to);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pigmenta-cli"));
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        printUsage(stderr);
+        return 2;
+    }
+    const QString command = args.takeFirst();
+    using namespace pigmenta::cli;
+    if (command == QLatin1String("info")) return runInfo(args);
+    if (command == QLatin1String("brands")) return runBrands(args);
+    if (command == QLatin1String("help") || command == QLatin1String("--help")) {
+        printUsage(stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "pigmenta-cli: unknown command \"%s\"\n", qPrintable(command));
+    printUsage(stderr);
+    return 2;
+}

@@ -1,0 +1,297 @@
+// Project files and the life of a project: emptying, the save question,
+// opening, saving, autosave, the recent-projects list and the wizard's start.
+
+#include "doc/tessel20_doc.h"
+
+#include "doc/image_block.h"
+#include "doc/strings.h"
+#include "palette/atomic_file.h"
+#include "palette/paint_brand.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <new>
+
+namespace pigmenta {
+
+namespace {
+
+constexpr const char* kWizardSection = "WIZARD";
+constexpr int kRecentKeysRead = 32;
+
+bool equalNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+bool hasProjectExtension(const std::string& path)
+{
+    return equalNoCase(std::filesystem::path(path).extension().string(), ".mop");
+}
+
+bool fileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string recentKey(int i) { return "LAST" + std::to_string(i); }
+
+// Pattern-size images from a file must agree with each other before any code
+// that indexes one by another's size sees them.
+bool patternImagesConsistent(const WA& converted, const WA& indexMap, const WA& pattern)
+{
+    const bool any = !converted.isNull() || !indexMap.isNull() || !pattern.isNull();
+    if (!any) return true;
+    if (converted.isNull() || indexMap.isNull() || pattern.isNull()) return false;
+    const auto eightBit = [](const WA& w) { return w.type() == WA_PAL256 || w.type() == WA_GREY; };
+    return converted.type() == WA_TRUECOLOR && eightBit(indexMap) && eightBit(pattern) &&
+           indexMap.width() == converted.width() && indexMap.height() == converted.height() &&
+           pattern.width() == converted.width() && pattern.height() == converted.height();
+}
+
+} // namespace
+
+// --- emptying and the save question ---------------------------------------------------------
+
+void CTessel20Doc::DeleteContents()
+{
+    if (mEditing) FinishPictureEditing();
+    mInitial.reset();
+    mSelection.reset();
+    mEdited.reset();
+    releasePatternImages();
+    mEditing = false;
+    mCurrentTool = TOOL_NONE;
+    mPatternToolContext = false;
+    mPictureHistory.clear();
+    mProjectHistory.clear();
+    mHost.documentEmptied();
+    mHost.closeColorsWindow();
+    mHost.closeNavigator();
+    mPatternEdited = false;
+}
+
+void CTessel20Doc::OnNewDocument()
+{
+    DeleteContents();
+    mTitle = LoadString(str::Untitled);
+    mPath.clear();
+    mModified = false;
+}
+
+bool CTessel20Doc::SaveModified()
+{
+    if (!mModified) return true;
+    switch (mHost.messageBox(str::SaveChanges, MsgStyle::YesNoCancel, displayName())) {
+    case MsgAnswer::Cancel: return false;
+    case MsgAnswer::No: return true;
+    default: return DoFileSave();
+    }
+}
+
+// --- serialisation -------------------------------------------------------------------------
+
+void CTessel20Doc::Serialize(ArchiveWriter& ar) const
+{
+    ar.writeString(kMagic);
+    writeImageBlock(ar, mInitial);
+    writeImageBlock(ar, mConverted);
+    writeImageBlock(ar, mIndexMap); // the index map comes before the pattern
+    writeImageBlock(ar, mPattern);
+    ar.writeInt32(mOrigin);
+    ar.writeInt32(mStage);
+    mParams.serialize(ar);
+    ar.writeString(mOriginPath);
+}
+
+void CTessel20Doc::Deserialize(ArchiveReader& ar)
+{
+    if (ar.readString() == kMagic) {
+        readCurrentLayout(ar);
+        return;
+    }
+    ar.rewind();
+    try {
+        readLegacyLayout(ar);
+    } catch (const std::exception&) {
+        // Any failure inside an old layout reads as a bad file, whatever the cause.
+        throw ArchiveError(ArchiveError::BadFormat, "bad index");
+    }
+}
+
+void CTessel20Doc::readCurrentLayout(ArchiveReader& ar)
+{
+    WA initial = readImageBlock(ar, true);
+    WA converted = readImageBlock(ar, true);
+    WA indexMap = readImageBlock(ar, true);
+    WA pattern = readImageBlock(ar, true);
+    const int32_t origin = ar.readInt32();
+    const int32_t stage = ar.readInt32();
+    mParams.deserialize(ar);
+    std::string originPath = ar.readString();
+    if (!patternImagesConsistent(converted, indexMap, pattern))
+        throw ArchiveError(ArchiveError::BadFormat, "pattern images do not match");
+
+    mInitial = std::move(initial);
+    setPatternImages(std::move(converted), std::move(indexMap), std::move(pattern));
+    mOrigin = origin;
+    mStage = (stage >= 0 && stage <= 2 && hasConverted()) ? stage : 0;
+    mOriginPath = std::move(originPath);
+}
+
+void CTessel20Doc::readLegacyLayout(ArchiveReader& ar)
+{
+    const bool compressed = ar.readInt32() != 0;
+    WA initial = readImageBlock(ar, compressed);
+    WA converted = readImageBlock(ar, compressed);
+    WA pattern = readImageBlock(ar, compressed);
+    WA indexMap = readImageBlock(ar, compressed);
+    ar.readInt32(); // unused
+    const LegacyParamBlock block = LegacyParamBlock::read(ar);
+    std::string originPath = ar.readString();
+    const std::string brandName = ar.readString();
+    if (!patternImagesConsistent(converted, indexMap, pattern))
+        throw ArchiveError(ArchiveError::BadFormat, "pattern images do not match");
+    mParams.applyLegacyBlock(block, brandName);
+
+    mInitial = std::move(initial);
+    setPatternImages(std::move(converted), std::move(indexMap), std::move(pattern));
+    if (!hasConverted()) mStage = 0;
+    mOriginPath = std::move(originPath);
+}
+
+// --- open and save -----------------------------------------------------------------------------
+
+bool CTessel20Doc::OnOpenDocument(const std::string& path, std::string* error)
+{
+    if (!hasProjectExtension(path)) {
+        DeleteContents();
+        if (error) error->clear();
+        return false;
+    }
+    DeleteContents();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size == 0) {
+        // An empty file is a project with nothing in it yet.
+    } else {
+        try {
+            ArchiveReader ar(path);
+            Deserialize(ar);
+        } catch (const ArchiveError& e) {
+            DeleteContents();
+            if (error)
+                *error = e.cause() == ArchiveError::FileError ? std::string(e.what())
+                                                              : LoadString(str::UnexpectedFormat);
+            return false;
+        } catch (const BrandFileError&) {
+            DeleteContents();
+            if (error) *error = LoadString(str::UnexpectedFormat);
+            return false;
+        } catch (const std::bad_alloc&) {
+            DeleteContents();
+            if (error) *error = LoadString(str::FailedToOpen);
+            return false;
+        }
+    }
+    mPath = path;
+    mTitle = std::filesystem::path(path).filename().string();
+    mModified = false;
+    mSettings.setString(kWizardSection, "LASTPROJECT", path);
+    if (hasConverted()) mHost.selectStage(FRAME_STAGE_PATTERN);
+    mHost.showWindowsIfWanted();
+    return true;
+}
+
+bool CTessel20Doc::OnSaveDocument(const std::string& path, std::string* error)
+{
+    try {
+        AtomicFile file(path);
+        ArchiveWriter ar(file.tempPath());
+        Serialize(ar);
+        ar.close();
+        file.commit();
+    } catch (const ArchiveError& e) {
+        if (error) *error = std::string(LoadString(str::FailedToSave)) + "\n" + e.what();
+        return false;
+    } catch (const std::bad_alloc&) {
+        if (error) *error = LoadString(str::FailedToSave);
+        return false;
+    }
+    mPath = path;
+    mTitle = std::filesystem::path(path).filename().string();
+    mModified = false;
+    mSettings.setString(kWizardSection, "LASTPROJECT", path);
+    rebuildRecentList(path);
+    return true;
+}
+
+// Keeps the recent projects that still exist, in order, and appends the saved
+// one unless it is already there. The key after the new end is cleared: when
+// entries drop out, the stale keys behind would otherwise be read back next
+// time as a second copy of the list's tail.
+void CTessel20Doc::rebuildRecentList(const std::string& savedPath)
+{
+    std::vector<std::string> list;
+    for (int i = 0; i < kRecentKeysRead; ++i) {
+        const std::string entry = mSettings.getString(kWizardSection, recentKey(i), "");
+        if (entry.empty()) break;
+        if (fileExists(entry)) list.push_back(entry);
+    }
+    const bool listed = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
+        return equalNoCase(e, savedPath);
+    });
+    if (!listed) list.push_back(savedPath);
+    for (size_t i = 0; i < list.size(); ++i)
+        mSettings.setString(kWizardSection, recentKey(int(i)), list[i]);
+    if (!mSettings.getString(kWizardSection, recentKey(int(list.size())), "").empty())
+        mSettings.setString(kWizardSection, recentKey(int(list.size())), "");
+}
+
+bool CTessel20Doc::saveWithDialog(bool askAlways)
+{
+    std::string target = mPath;
+    if (askAlways || target.empty()) {
+        const std::string suggested = mPath.empty() ? displayName() + ".mop" : mPath;
+        std::optional<std::string> chosen = mHost.askProjectPath(suggested);
+        if (!chosen) return false;
+        target = *chosen;
+    }
+    std::string error;
+    if (OnSaveDocument(target, &error)) return true;
+    mHost.showError(error);
+    return false;
+}
+
+bool CTessel20Doc::DoFileSave() { return saveWithDialog(false); }
+
+bool CTessel20Doc::DoSaveAs() { return saveWithDialog(true); }
+
+void CTessel20Doc::Autosave()
+{
+    if (!mModified) return;
+    if (!mPath.empty()) {
+        std::string error;
+        if (!OnSaveDocument(mPath, &error)) mHost.showError(error);
+        return;
+    }
+    mHost.messageBox(str::AutosaveNoName, MsgStyle::Ok);
+    mHost.postCommand(cmd::FileSave);
+}
+
+void CTessel20Doc::Wizard()
+{
+    if (!SaveModified()) return;
+    DeleteContents();
+    mTitle = LoadString(str::Untitled);
+    mPath.clear();
+    mModified = false;
+    mHost.runWizard();
+}
+
+} // namespace pigmenta
