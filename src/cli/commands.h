@@ -9,5 +9,6 @@ namespace pigmenta::cli {
 
 int runBrands(const QStringList& args);
 int runInfo(const QStringList& args);
+int runTool(const QStringList& args);
 
 } // namespace pigmenta::cli

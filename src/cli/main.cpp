@@ -16,6 +16,8 @@ void printUsage(std::FILE* to)
                "commands:\n"
                "  info PROJECT.mop           what a project holds, as JSON\n"
                "  brands [FOLDER]            list the paint brands\n"
+               "  tool NAME IN OUT VALUES FORMAT\n"
+               "                             run one image tool on a picture file\n"
                "  help                       this text\n",
                to);
 }
@@ -35,6 +37,7 @@ int main(int argc, char** argv)
     using namespace pigmenta::cli;
     if (command == QLatin1String("info")) return runInfo(args);
     if (command == QLatin1String("brands")) return runBrands(args);
+    if (command == QLatin1String("tool")) return runTool(args);
     if (command == QLatin1String("help") || command == QLatin1String("--help")) {
         printUsage(stdout);
         return 0;
