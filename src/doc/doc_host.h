@@ -7,12 +7,14 @@
 // Notifications default to doing nothing, so a host overrides only what it
 // shows.
 
+#include "doc/picture_edit.h"
 #include "doc/tessel_params.h"
 #include "pattern/imaging/wa.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pigmenta {
@@ -64,13 +66,9 @@ struct PosterizeLevels {
     int blue = 4;
 };
 
-// A 256-entry table per channel that the view applies to the edited picture
-// while a tone dialog shows its preview.
-struct PreviewTable {
-    uint8_t red[256];
-    uint8_t green[256];
-    uint8_t blue[256];
-};
+// The tables the view applies to the edited picture while a tone dialog
+// shows its preview: one 256-entry table per channel.
+using PreviewTable = ColorTables;
 
 class DocHost {
 public:
@@ -107,9 +105,15 @@ public:
     {
         return std::nullopt;
     }
-    // Tone dialogs with a live preview: the host calls `preview` with the table
-    // to show (or null to clear it) while the dialog is open.
-    virtual std::optional<int> runSmartTuneDialog() { return std::nullopt; }
+    // Tone dialogs with a live preview: while open, the host shows the edited
+    // picture through the tables of the current choice (setPreviewTable) and
+    // clears them on OK and Cancel. Smart Tune answers the chosen position in
+    // `curves` (the methods in list order).
+    virtual std::optional<int> runSmartTuneDialog(
+        const std::array<ToneCurve, kSmartTuneMethodCount>& /*curves*/)
+    {
+        return std::nullopt;
+    }
     virtual std::optional<PosterizeLevels> runPosterizeDialog() { return std::nullopt; }
     virtual std::optional<int> runReduceColorsDialog(int /*start*/) { return std::nullopt; }
     virtual void showPictureInfo(const PictureInfo&) {}
@@ -154,7 +158,17 @@ public:
     virtual void postCommand(int /*id*/) {}
     virtual void runWizard() {}
 
+    // --- printing ------------------------------------------------------------
+    // Printable area of the default printer's page in dots (device width and
+    // height), or nothing when there is no printer.
+    virtual std::optional<std::pair<int, int>> defaultPrinterPage() const { return std::nullopt; }
+
     // --- progress ------------------------------------------------------------
+    // A long operation of `passes` passes begins (the progress window opens)
+    // and ends. Passes and steps outside such a bracket show no window but
+    // may still be cancelled.
+    virtual void progressBegin(int /*passes*/) {}
+    virtual void progressEnd() {}
     // A new pass of a long operation starts.
     virtual void progressPass() {}
     // `done` of `total` steps of the current pass; true when the user cancelled.

@@ -31,7 +31,9 @@ inline int farSquared(int v, int lo)
 NearestColor::NearestColor(std::vector<Rgb> palette) : mPalette(std::move(palette))
 {
     assert(!mPalette.empty() && mPalette.size() <= 65536);
-    if (size() >= kCellsFrom) mCells.resize(size_t(1) << (3 * kCellBits));
+    if (size() < kCellsFrom) return;
+    mMemo.resize(size_t(1) << kMemoBits);
+    mCells.resize(size_t(1) << (3 * kCellBits));
 }
 
 int NearestColor::search(uint8_t red, uint8_t green, uint8_t blue) const

@@ -24,6 +24,14 @@ struct ScriptedHost : DocHost {
     std::optional<int> patternType;
     std::optional<int32_t> borderColor;
     std::optional<std::string> savePath;
+    std::optional<RotateChoice> rotate;
+    std::optional<uint32_t> background;
+    std::vector<int> backgroundTitles; // background dialogs opened, by title
+    std::optional<ResizeChoice> resize;
+    std::optional<int> smartTuneChoice;
+    std::optional<PosterizeLevels> posterizeLevels;
+    std::optional<int> reduceCount;
+    int reduceStart = -1;
     std::vector<int> handled; // commands handed to the host
     std::vector<int> posted;
     bool standard = false;
@@ -48,6 +56,23 @@ struct ScriptedHost : DocHost {
     std::optional<int> runPatternTypeDialog(int) override { return patternType; }
     std::optional<int32_t> runBorderColorDialog(int32_t) override { return borderColor; }
     std::optional<std::string> askProjectPath(const std::string&) override { return savePath; }
+    std::optional<RotateChoice> runRotateDialog() override { return rotate; }
+    std::optional<uint32_t> runBackgroundColorDialog(int title) override
+    {
+        backgroundTitles.push_back(title);
+        return background;
+    }
+    std::optional<ResizeChoice> runResizeDialog(int, int) override { return resize; }
+    std::optional<int> runSmartTuneDialog(const std::array<ToneCurve, kSmartTuneMethodCount>&) override
+    {
+        return smartTuneChoice;
+    }
+    std::optional<PosterizeLevels> runPosterizeDialog() override { return posterizeLevels; }
+    std::optional<int> runReduceColorsDialog(int start) override
+    {
+        reduceStart = start;
+        return reduceCount;
+    }
     void selectStage(int s) override { events.push_back("stage" + std::to_string(s)); }
     void updateAllViews() override { events.push_back("update"); }
     void refreshNavigator() override { events.push_back("navigator"); }
