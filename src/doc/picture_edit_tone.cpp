@@ -51,8 +51,9 @@ ToneCurve presetCurve(const CurvePoints& p)
 }
 
 // Stretch by the byte range of the whole 24-bit picture (padding excluded):
-// entry i = i * 255 / (max - min), the minimum not subtracted; a single-valued
-// picture counts as 0 ... 255, which leaves it unchanged.
+// entry i = (i - min) * 255 / (max - min), clamped; a single-valued picture
+// counts as 0 ... 255, which leaves it unchanged. The minimum is subtracted:
+// without it a picture spanning 50 ... 100 would map everything to white.
 ToneCurve autoCurve(const WA& picture)
 {
     int lo = 255, hi = 0;
@@ -68,7 +69,7 @@ ToneCurve autoCurve(const WA& picture)
     }
     ToneCurve t;
     for (int i = 0; i < 256; ++i)
-        t[size_t(i)] = uint8_t(std::min(i * 255 / (hi - lo), 255));
+        t[size_t(i)] = uint8_t(std::clamp((i - lo) * 255 / (hi - lo), 0, 255));
     return t;
 }
 

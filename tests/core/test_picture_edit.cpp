@@ -305,6 +305,18 @@ TEST(PictureEditTone, SmartTuneAutoStretchesByTheWholePicture)
     out.GetPixel(1, 0, r, g, b);
     EXPECT_EQ(std::tie(r, g, b), std::tie(wantR, wantG, wantB));
 
+    // A range that does not start at 0 is stretched from its minimum: 50 ... 100
+    // becomes 0 ... 255, not white.
+    const WA mid = pictureOf(2, 1, [](int x, int) {
+        const uint8_t v = x ? 100 : 50;
+        return Rgb{v, v, v};
+    });
+    const ToneCurve stretch = smartTuneCurves(mid)[0];
+    EXPECT_EQ(stretch[50], 0);
+    EXPECT_EQ(stretch[75], 127);
+    EXPECT_EQ(stretch[100], 255);
+    EXPECT_EQ(stretch[20], 0);
+
     // A single colour counts as the range 0 ... 255 and stays as it is.
     const WA flat = filled(4, 3, Rgb{90, 90, 90});
     EXPECT_TRUE(smartTune(flat, nullptr, smartTuneCurves(flat)[0]).samePixels(flat));
