@@ -15,10 +15,9 @@ sample=../shared/samples/coffee.png
 [ -f "$sample" ] || sample=tests/data/coffee.png
 out=${TMPDIR:-/tmp}/pigmenta-demo
 mkdir -p "$out"
-echo "== brands shipped with Pigmenta"
+echo "== paint brands shipped with Pigmenta"
 "$bin/pigmenta-cli" brands
-echo "== edge-preserving smoothing of $sample -> $out/smoothed.png"
-"$bin/pigmenta-cli" tool graham_filt "$sample" "$out/smoothed.png" "9,9,0,0" "%d,%d,%d,%d"
-echo "== rotation by 12.5 degrees -> $out/rotated.png"
-"$bin/pigmenta-cli" tool ImageRotate "$sample" "$out/rotated.png" "1250,{255,255,255}" "%d,%c"
-echo "Outputs are in $out"
+echo "== $sample -> numbered pattern on one A4 page ($out/coffee.mop)"
+"$bin/pigmenta-cli" prepare "$sample" -o "$out/coffee.mop" --timings
+"$bin/pigmenta-cli" export "$out/coffee.mop" --pattern "$out/pattern.png" --converted "$out/converted.png"
+echo "Pattern: $out/pattern.png   Converted picture: $out/converted.png"

@@ -10,5 +10,7 @@ namespace pigmenta::cli {
 int runBrands(const QStringList& args);
 int runInfo(const QStringList& args);
 int runTool(const QStringList& args);
+int runPrepare(const QStringList& args);
+int runExport(const QStringList& args);
 
 } // namespace pigmenta::cli

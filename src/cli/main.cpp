@@ -14,6 +14,13 @@ void printUsage(std::FILE* to)
     std::fputs("usage: pigmenta-cli COMMAND [ARGS]\n"
                "\n"
                "commands:\n"
+               "  prepare PICTURE -o PROJECT.mop [--colors N] [--brand NAME|FILE.dat]\n"
+               "          [--type numbers|patterns|borders] [--pages K] [--landscape]\n"
+               "          [--paper letter|legal|executive|a4|a5] [--dpi 150|300|600|1200|2400|4800]\n"
+               "          [--brightness PERCENT] [--timings]\n"
+               "                             make a numbered pattern of a picture\n"
+               "  export PROJECT.mop [--pattern P.png] [--converted C.png] [--picture I.png]\n"
+               "                             write the stages of a project as picture files\n"
                "  info PROJECT.mop           what a project holds, as JSON\n"
                "  brands [FOLDER]            list the paint brands\n"
                "  tool NAME IN OUT VALUES FORMAT\n"
@@ -35,6 +42,8 @@ int main(int argc, char** argv)
     }
     const QString command = args.takeFirst();
     using namespace pigmenta::cli;
+    if (command == QLatin1String("prepare")) return runPrepare(args);
+    if (command == QLatin1String("export")) return runExport(args);
     if (command == QLatin1String("info")) return runInfo(args);
     if (command == QLatin1String("brands")) return runBrands(args);
     if (command == QLatin1String("tool")) return runTool(args);

@@ -3,6 +3,7 @@
 #include "doc/tessel20_doc.h"
 
 #include "doc/strings.h"
+#include "pattern/pattern_generator.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,10 @@ CTessel20Doc::CTessel20Doc(DocHost& host, Settings& settings, DocPaths paths, To
     : mHost(host), mSettings(settings), mPaths(std::move(paths)), mToolSite(toolSite),
       mParams(settings, mPaths.brandFolder), mTitle(LoadString(str::Untitled))
 {
+    if (mToolSite) {
+        mOwnPipeline = std::make_unique<PatternGenerator>(*mToolSite, mSettings);
+        mPipeline = mOwnPipeline.get();
+    }
 }
 
 CTessel20Doc::~CTessel20Doc() = default;

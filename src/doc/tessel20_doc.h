@@ -91,12 +91,14 @@ public:
 
     // Reads the pattern parameters from `settings`; throws BrandNotFoundError
     // when the brand folder holds no brand file. The host, settings and tool
-    // site must outlive the document.
+    // site must outlive the document. With a tool site (holding the standard
+    // tools) the document makes patterns with its own generator.
     CTessel20Doc(DocHost& host, Settings& settings, DocPaths paths, ToolSite* toolSite = nullptr);
     ~CTessel20Doc();
     CTessel20Doc(const CTessel20Doc&) = delete;
     CTessel20Doc& operator=(const CTessel20Doc&) = delete;
 
+    // Another generator (tests); null leaves pattern making to fail cleanly.
     void setPipeline(PatternPipeline* pipeline) { mPipeline = pipeline; }
     PatternPipeline* pipeline() const { return mPipeline; }
     DocHost& host() const { return mHost; }
@@ -255,6 +257,7 @@ private:
     Settings& mSettings;
     DocPaths mPaths;
     ToolSite* mToolSite;
+    std::unique_ptr<PatternPipeline> mOwnPipeline;
     PatternPipeline* mPipeline = nullptr;
 
     WA mInitial;

@@ -141,6 +141,18 @@ public:
     // current) and makes the current brand colour follow.
     void reanchorCurrentColor(std::span<const int> identities);
 
+    // Palette builders (pattern/choose_colors.cpp). Both replace the chosen
+    // colours with paints of the brand file, clear the palette fixed flag and
+    // set it again for the first paint taken, re-anchor the current colour,
+    // and return the flag. They throw BrandFileError, leaving the record as it
+    // was, when the brand file cannot be read.
+    // From the picture's dominant colours, corrected at `percent` (the colour
+    // correction setting); throws TooFewColorsError when `wanted` < 2.
+    bool ChooseColorsForPicture(int wanted, const WA& picture, int percent);
+    // From the brand alone: all its paints when it has no more than `wanted`,
+    // otherwise one paint from each of `wanted` equal hue bands.
+    bool ChooseColorsForBrand(int wanted);
+
     // --- fields ---
     bool paletteFixed() const { return mPaletteFixed; }
     void setPaletteFixed(bool fixed) { mPaletteFixed = fixed; }

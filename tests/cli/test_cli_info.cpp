@@ -1,37 +1,14 @@
 #include "doc/tessel20_doc.h"
+#include "cli_run.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
 
 using namespace pigmenta;
 using pigmenta::test::TempDir;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-// Runs pigmenta-cli with `args` (shell-quoted by the caller); stdout and
-// stderr together.
-CliRun cli(const std::string& args)
-{
-    CliRun r;
-    const std::string command = std::string("'") + PIGMENTA_CLI + "' " + args + " 2>&1";
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 struct NoHost : DocHost {
     MsgAnswer messageBox(int, MsgStyle, const std::string&) override { return MsgAnswer::No; }

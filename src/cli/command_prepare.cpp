@@ -1,0 +1,235 @@
+// pigmenta-cli prepare PICTURE -o PROJECT.mop [options]: the whole road from a
+// picture to a numbered pattern, with the document's own Prepare.
+
+#include "acquire/image_file.h"
+#include "cli/app_folder.h"
+#include "cli/cli_host.h"
+#include "cli/commands.h"
+#include "doc/tessel20_doc.h"
+#include "palette/paint_brand.h"
+#include "pattern/imaging/tools/standard_tools.h"
+#include "pattern/pattern_generator.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <unistd.h>
+
+namespace pigmenta::cli {
+
+namespace {
+
+struct PrepareOptions {
+    QString picture;
+    QString output;
+    int colors = 32;
+    QString brand;
+    int method = 5;
+    int pages = 1;
+    int paper = 3;
+    bool landscape = false;
+    int resolution = 2;
+    int brightness = 100;
+    bool timings = false;
+};
+
+const std::map<QString, int> kTypes = {
+    {QStringLiteral("numbers"), 5}, {QStringLiteral("patterns"), 2}, {QStringLiteral("borders"), 0}};
+const std::map<QString, int> kPapers = {{QStringLiteral("letter"), 0}, {QStringLiteral("legal"), 1},
+                                        {QStringLiteral("executive"), 2}, {QStringLiteral("a4"), 3},
+                                        {QStringLiteral("a5"), 4}};
+const std::map<QString, int> kDpi = {{QStringLiteral("150"), 0},  {QStringLiteral("300"), 1},
+                                     {QStringLiteral("600"), 2},  {QStringLiteral("1200"), 3},
+                                     {QStringLiteral("2400"), 4}, {QStringLiteral("4800"), 5}};
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "pigmenta-cli: %s\n", qPrintable(message));
+    return 1;
+}
+
+std::optional<int> intIn(const QString& text, int lo, int hi)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+// Parses the options; on a problem returns its message.
+std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (a == QLatin1String("--timings")) {
+            o.timings = true;
+            continue;
+        }
+        if (a == QLatin1String("--landscape")) {
+            o.landscape = true;
+            continue;
+        }
+        if (!a.startsWith(QLatin1Char('-'))) {
+            if (!o.picture.isEmpty()) return QStringLiteral("more than one picture given: %1").arg(a);
+            o.picture = a;
+            continue;
+        }
+        const std::optional<QString> v = value();
+        if (!v) return QStringLiteral("%1 needs a value").arg(a);
+        if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+            o.output = *v;
+        } else if (a == QLatin1String("--colors")) {
+            const auto n = intIn(*v, 2, 256);
+            if (!n) return QStringLiteral("--colors must be a number from 2 to 256, not \"%1\"").arg(*v);
+            o.colors = *n;
+        } else if (a == QLatin1String("--brand")) {
+            o.brand = *v;
+        } else if (a == QLatin1String("--type")) {
+            const auto it = kTypes.find(v->toLower());
+            if (it == kTypes.end())
+                return QStringLiteral("--type must be numbers, patterns or borders, not \"%1\"").arg(*v);
+            o.method = it->second;
+        } else if (a == QLatin1String("--pages")) {
+            const auto n = intIn(*v, 1, 10);
+            if (!n) return QStringLiteral("--pages must be a number from 1 to 10, not \"%1\"").arg(*v);
+            o.pages = *n;
+        } else if (a == QLatin1String("--paper")) {
+            const auto it = kPapers.find(v->toLower());
+            if (it == kPapers.end())
+                return QStringLiteral("--paper must be letter, legal, executive, a4 or a5, not \"%1\"")
+                    .arg(*v);
+            o.paper = it->second;
+        } else if (a == QLatin1String("--dpi")) {
+            const auto it = kDpi.find(*v);
+            if (it == kDpi.end())
+                return QStringLiteral("--dpi must be 150, 300, 600, 1200, 2400 or 4800, not \"%1\"").arg(*v);
+            o.resolution = it->second;
+        } else if (a == QLatin1String("--brightness")) {
+            const auto n = intIn(*v, 10, 400);
+            if (!n) return QStringLiteral("--brightness must be a percentage from 10 to 400, not \"%1\"").arg(*v);
+            o.brightness = *n;
+        } else {
+            return QStringLiteral("unknown option %1").arg(a);
+        }
+    }
+    if (o.picture.isEmpty()) return QStringLiteral("no picture given");
+    if (o.output.isEmpty()) return QStringLiteral("no project file given (-o PROJECT.mop)");
+    if (!o.output.endsWith(QLatin1String(".mop"), Qt::CaseInsensitive))
+        return QStringLiteral("the project file must end in .mop: %1").arg(o.output);
+    return std::nullopt;
+}
+
+// A brand by its name (as in the file's header, any case), by its file's
+// base name, or by the path of a brand file.
+std::optional<std::string> findBrand(const QString& brand)
+{
+    if (brand.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive) && QFileInfo(brand).isFile())
+        return QFileInfo(brand).absoluteFilePath().toStdString();
+    for (const std::string& path : ListBrandFiles(brandFolder().toStdString())) {
+        if (QFileInfo(QString::fromStdString(path)).completeBaseName().compare(brand, Qt::CaseInsensitive) == 0)
+            return path;
+        try {
+            const CPaintBrand b = CPaintBrand::Load(path);
+            if (QString::fromLatin1(b.brandName).compare(brand, Qt::CaseInsensitive) == 0) return path;
+        } catch (const BrandFileError&) {
+        }
+    }
+    return std::nullopt;
+}
+
+void printTiming(const char* stage, double ms)
+{
+    std::fprintf(stderr, "  %-10s %8.1f ms\n", stage, ms);
+}
+
+} // namespace
+
+int runPrepare(const QStringList& args)
+{
+    PrepareOptions o;
+    if (const std::optional<QString> problem = parse(args, o)) {
+        std::fprintf(stderr, "pigmenta-cli: %s\n", qPrintable(*problem));
+        std::fprintf(stderr, "usage: pigmenta-cli prepare PICTURE -o PROJECT.mop [--colors N] "
+                             "[--brand NAME|FILE.dat] [--type numbers|patterns|borders] [--pages K] "
+                             "[--paper letter|legal|executive|a4|a5] [--landscape] [--dpi DPI] "
+                             "[--brightness PERCENT] [--timings]\n");
+        return 2;
+    }
+    const QFileInfo outInfo(o.output);
+    if (!outInfo.absoluteDir().exists())
+        return fail(QStringLiteral("the folder of %1 does not exist").arg(o.output));
+
+    // The user's settings stay untouched: this run's choices live in memory.
+    MemorySettings settings;
+    settings.setInt("SETTINGS", "USECURPRN", 0);
+    settings.setInt("SETTINGS", "NUMPAGES", o.pages - 1);
+    settings.setInt("SETTINGS", "PRNPAGESIZE", o.paper);
+    settings.setInt("SETTINGS", "PRNRES", o.resolution);
+    settings.setInt("SETTINGS", "PRNORIENT", o.landscape ? 1 : 0);
+    settings.setInt("SETTINGS", "TESSELMETHOD", o.method);
+    settings.setInt("SETTINGS", "NEEDEDNUMCOLORS", o.colors);
+    settings.setInt("COLORCORRECTION", "PERCENT", o.brightness);
+    if (!o.brand.isEmpty()) {
+        const std::optional<std::string> brand = findBrand(o.brand);
+        if (!brand) return fail(QStringLiteral("unknown brand \"%1\" (see pigmenta-cli brands)").arg(o.brand));
+        settings.setString("SETTINGS", "BRAND", *brand);
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    WA picture = loadPicture(o.picture, &error);
+    if (picture.isNull()) return fail(error);
+    const double decodeMs = double(clock.nsecsElapsed()) / 1e6;
+
+    try {
+        CliHost host(::isatty(2) == 1);
+        ToolSite site;
+        registerStandardTools(site);
+        CTessel20Doc doc(host, settings, DocPaths{brandFolder().toStdString()}, &site);
+        PatternGenerator generator(site, settings);
+        doc.setPipeline(&generator);
+        doc.ReplacePicture(std::move(picture), ORIGIN_FILE,
+                           QFileInfo(o.picture).absoluteFilePath().toStdString());
+        clock.restart();
+        doc.OnCommand(cmd::Prepare);
+        const double prepareMs = double(clock.nsecsElapsed()) / 1e6;
+        if (!doc.hasConverted()) {
+            QString why = QString::fromStdString(host.lastError());
+            if (why.isEmpty()) why = QStringLiteral("tool status %1").arg(site.lastToolStatus());
+            return fail(QStringLiteral("could not make a pattern of %1 (%2)").arg(o.picture, why));
+        }
+        clock.restart();
+        std::string saveError;
+        if (!doc.OnSaveDocument(o.output.toStdString(), &saveError))
+            return fail(QString::fromStdString(saveError));
+        const double saveMs = double(clock.nsecsElapsed()) / 1e6;
+        if (o.timings) {
+            const PatternGenerator::Timings& t = generator.timings();
+            std::fprintf(stderr, "stages of %s (%d x %d pattern):\n", qPrintable(o.picture),
+                         doc.convertedPicture().width(), doc.convertedPicture().height());
+            printTiming("decode", decodeMs);
+            printTiming("colours", t.colors);
+            printTiming("filter", t.filter);
+            printTiming("resize", t.resize);
+            printTiming("mapping", t.mapping);
+            printTiming("spots", t.spots);
+            printTiming("render", t.render);
+            printTiming("prepare", prepareMs);
+            printTiming("save", saveMs);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        return fail(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+} // namespace pigmenta::cli

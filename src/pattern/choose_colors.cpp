@@ -1,0 +1,214 @@
+#include "pattern/choose_colors.h"
+
+#include "doc/tessel_params.h"
+#include "palette/paint_brand.h"
+#include "pattern/color_correction.h"
+#include "pattern/color_octree.h"
+#include "pattern/imaging/true_color.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <future>
+#include <new>
+#include <numeric>
+#include <thread>
+
+namespace pigmenta {
+
+namespace {
+
+// Larger than any sum of channel differences (3 x 255), so the first paint
+// always becomes the first candidate.
+constexpr int kNoDistance = 195075;
+
+// Hue runs over six sectors of this many units.
+constexpr int kHueSector = 256;
+constexpr int kHueTurn = 6 * kHueSector;
+
+// Rows corrected in one piece; small enough for the cache, large enough that
+// handing a block to the other core costs little.
+constexpr int kBlockRows = 32;
+
+int manhattan(const Rgb& c, const CFlossColor& paint)
+{
+    return std::abs(c.red - paint.red) + std::abs(c.green - paint.green) +
+           std::abs(c.blue - paint.blue);
+}
+
+Rgb nearestPaint(const Rgb& c, const CPaintBrand& brand)
+{
+    int best = kNoDistance;
+    Rgb found = c;
+    for (const auto& paint : brand.paints) {
+        const int d = manhattan(c, *paint);
+        if (d < best) {
+            best = d;
+            found = Rgb{paint->red, paint->green, paint->blue};
+        }
+    }
+    return found;
+}
+
+// Corrects rows [first, last) of a 24-bit picture into `out`, packed.
+void correctRows(ColorCorrection& correction, const WA& picture, int first, int last,
+                 uint8_t* out)
+{
+    const size_t stride = size_t(picture.width()) * 3;
+    for (int y = first; y < last; ++y, out += stride)
+        correction.correctRow(picture.row(y), out, picture.width());
+}
+
+// Feeds every row of a 24-bit picture, corrected, to the octree in row
+// order. The next block of rows is corrected on a second thread while this
+// one feeds the current block; the two never touch the same block, and the
+// octree sees exactly the sequence a single thread would give it.
+void feedCorrected(ColorOctree& octree, const WA& picture, int percent)
+{
+    const int height = picture.height(), width = picture.width();
+    const size_t stride = size_t(width) * 3;
+    std::vector<uint8_t> buffers[2] = {std::vector<uint8_t>(stride * kBlockRows),
+                                       std::vector<uint8_t>(stride * kBlockRows)};
+    // Used by one thread at a time: each block waits for the one before.
+    ColorCorrection correction(percent);
+    const auto policy = std::thread::hardware_concurrency() > 1 ? std::launch::async
+                                                                 : std::launch::deferred;
+    auto correctBlock = [&](int block) {
+        const int first = block * kBlockRows;
+        correctRows(correction, picture, first, std::min(height, first + kBlockRows),
+                    buffers[block & 1].data());
+    };
+    const int blocks = (height + kBlockRows - 1) / kBlockRows;
+    if (blocks > 0) correctBlock(0);
+    for (int block = 0; block < blocks; ++block) {
+        std::future<void> next;
+        if (block + 1 < blocks) next = std::async(policy, correctBlock, block + 1);
+        const int rows = std::min(height - block * kBlockRows, kBlockRows);
+        const uint8_t* data = buffers[block & 1].data();
+        for (int r = 0; r < rows; ++r)
+            octree.addRow(data + size_t(r) * stride, width);
+        if (next.valid()) next.get();
+    }
+}
+
+// Appends the paints at `positions` (brand positions) to the cleared chosen
+// colours, each with its palette position as index, and re-anchors.
+bool takePaints(CTesselParams& params, const CPaintBrand& brand, const std::vector<int>& positions)
+{
+    params.clearColors();
+    params.setPaletteFixed(false);
+    for (int pos : positions) {
+        CFlossColor paint = *brand.paints[size_t(pos)];
+        paint.paletteIndex = params.colorCount();
+        params.appendColor(paint);
+        params.setPaletteFixed(true);
+    }
+    params.reanchorCurrentColor(positions);
+    return params.paletteFixed();
+}
+
+struct HueRecord {
+    int hue;
+    int position; // in the brand
+};
+
+// One paint from each of `wanted` equal hue bands (brand has more paints than
+// wanted). A band takes at least one paint, even past its limit, and then
+// every following paint up to its limit; the last one taken stands for it.
+std::vector<int> hueBandChoice(const CPaintBrand& brand, int wanted)
+{
+    std::vector<HueRecord> records;
+    records.reserve(size_t(brand.size()));
+    for (int i = 0; i < brand.size(); ++i) {
+        const CFlossColor& p = *brand.paints[size_t(i)];
+        records.push_back({paintHue(Rgb{p.red, p.green, p.blue}).hue, i});
+    }
+    // Stable: paints of equal hue stay in brand order, so the same brand
+    // always gives the same palette.
+    std::stable_sort(records.begin(), records.end(),
+                     [](const HueRecord& a, const HueRecord& b) { return a.hue < b.hue; });
+    std::vector<int> positions;
+    size_t i = 0;
+    for (int k = 0; k < wanted && i < records.size(); ++k) {
+        const int64_t limit = int64_t(kHueTurn) * (k + 1) / wanted;
+        ++i;
+        while (i < records.size() && records[i].hue <= limit)
+            ++i;
+        positions.push_back(records[i - 1].position);
+    }
+    return positions;
+}
+
+} // namespace
+
+PaintHue paintHue(Rgb color)
+{
+    const int r = color.red, g = color.green, b = color.blue;
+    const int max = std::max({r, g, b}), min = std::min({r, g, b});
+    PaintHue out;
+    out.value = max;
+    out.saturation = max == 0 ? 0 : (max - min) * kHueSector / max;
+    if (out.saturation == 0) return out;
+    const int d = max - min;
+    const int rc = (max - r) * kHueSector / d, gc = (max - g) * kHueSector / d,
+              bc = (max - b) * kHueSector / d;
+    if (r == max)
+        out.hue = bc - gc;
+    else if (g == max)
+        out.hue = 2 * kHueSector + rc - bc;
+    else
+        out.hue = 4 * kHueSector + gc - rc;
+    if (out.hue < 0) out.hue += kHueTurn;
+    return out;
+}
+
+std::vector<Rgb> dominantColors(int wanted, const WA& picture, int percent)
+{
+    ColorOctree octree(wanted);
+    if (!picture.isNull()) {
+        const WA bgr = toTrueColor(picture);
+        if (bgr.isNull()) throw std::bad_alloc();
+        feedCorrected(octree, bgr, percent);
+    }
+    return octree.colors();
+}
+
+bool MatchToBrand(CTesselParams& params, std::vector<Rgb> colors)
+{
+    // Stable, so colours of equal brightness keep the octree's order (least
+    // populous first) and the palette order does not depend on the library.
+    std::stable_sort(colors.begin(), colors.end(), [](const Rgb& a, const Rgb& b) {
+        return a.red + a.green + a.blue < b.red + b.green + b.blue;
+    });
+    const CPaintBrand brand = CPaintBrand::Load(params.brandFile());
+    colors.resize(std::min(colors.size(), size_t(brand.size())));
+    std::vector<Rgb> unique;
+    for (const Rgb& c : colors) {
+        const Rgb paint = nearestPaint(c, brand);
+        if (std::find(unique.begin(), unique.end(), paint) == unique.end()) unique.push_back(paint);
+    }
+    std::vector<int> positions;
+    positions.reserve(unique.size());
+    for (const Rgb& c : unique)
+        positions.push_back(brand.FindByColor(c.red, c.green, c.blue));
+    return takePaints(params, brand, positions);
+}
+
+bool CTesselParams::ChooseColorsForPicture(int wanted, const WA& picture, int percent)
+{
+    return MatchToBrand(*this, dominantColors(wanted, picture, percent));
+}
+
+bool CTesselParams::ChooseColorsForBrand(int wanted)
+{
+    const CPaintBrand brand = CPaintBrand::Load(mBrandFile);
+    std::vector<int> positions;
+    if (brand.size() <= wanted) {
+        positions.resize(size_t(brand.size()));
+        std::iota(positions.begin(), positions.end(), 0);
+    } else {
+        positions = hueBandChoice(brand, wanted);
+    }
+    return takePaints(*this, brand, positions);
+}
+
+} // namespace pigmenta

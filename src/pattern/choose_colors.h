@@ -1,0 +1,43 @@
+#pragma once
+// Choosing the paint colours of a pattern: the pieces behind
+// CTesselParams::ChooseColorsForPicture and ChooseColorsForBrand (declared
+// with the record, defined in choose_colors.cpp).
+
+#include "pattern/imaging/wa.h"
+#include "pattern/rgb.h"
+
+#include <vector>
+
+namespace pigmenta {
+
+class CTesselParams;
+
+// The picture's dominant colours, colour-corrected at `percent` and reduced
+// by a ColorOctree for `wanted` colours: at most `wanted`, least populous
+// first. Rows go in the picture's own order (row 0, the bottom row, first);
+// palette and 8-bit pictures go through their colours. A null picture has no
+// colours. Throws TooFewColorsError when `wanted` < 2, std::bad_alloc when
+// memory runs out.
+std::vector<Rgb> dominantColors(int wanted, const WA& picture, int percent);
+
+// Replaces the chosen colours of `params` by the paints of its brand nearest
+// to `colors` (sum of channel differences; the first paint in brand order
+// wins ties). The colours are taken darkest first (red + green + blue), only
+// as many as the brand has paints; colours that land on the same paint give
+// one entry. Sets the palette fixed flag when any paint was chosen and
+// re-anchors the current colour. Returns the fixed flag. Throws
+// BrandFileError, leaving `params` unchanged, when the brand cannot be read.
+bool MatchToBrand(CTesselParams& params, std::vector<Rgb> colors);
+
+// A paint's place on the colour wheel for the brand's hue bands, in integers:
+// hue 0 ... 1535 (six sectors of 256: red 0, green 512, blue 1024; 0 for
+// greys), value 0 ... 255 (the largest channel) and saturation 0 ... 256.
+struct PaintHue {
+    int hue = 0;
+    int value = 0;
+    int saturation = 0;
+    friend bool operator==(const PaintHue&, const PaintHue&) = default;
+};
+PaintHue paintHue(Rgb color);
+
+} // namespace pigmenta

@@ -1,0 +1,50 @@
+#pragma once
+// The passes of the pattern renderer (render_pattern.h), shared between its
+// files and its tests. Not part of the core's interface.
+
+#include "pattern/imaging/geometry.h"
+#include "pattern/imaging/wa.h"
+
+#include <cstdint>
+
+namespace pigmenta {
+
+class DocHost;
+
+// Colour positions that have a tile; higher index values are left alone.
+inline constexpr int kTiledColors = 32;
+inline constexpr int kTextureTableCount = 16;
+
+// Threshold table t (0 ... 15): a permutation of 0 ... 63, row by row (rows 0 ... 7).
+const uint8_t* textureTable(int t);
+
+// The final pattern byte of every colour position at every place of the 8 x 8
+// repeat, ready for the fill pass: value[y mod 8][position][x mod 8].
+struct FillTiles {
+    uint8_t value[8][kTiledColors][8];
+};
+// Methods 1 and 2: texture table k mod 16 raised into the band 192 ... 255 for
+// k < 16 and 128 ... 191 for the others. Methods 3 and 4: an even shade per
+// position made from the paper of its glyph's first 64 bytes.
+FillTiles makeFillTiles(int method, int colorCount);
+
+enum class PassResult {
+    Done,
+    Cancelled, // the host's progressStep answered true
+    Failed,    // out of memory
+};
+
+// What every pass of one render works on.
+struct RenderJob {
+    const WA& index;
+    WA& pattern; // detached: rows may be written through rowWrite()
+    Rect work;   // the work rectangle, inside the image
+    int method;
+    DocHost& host;
+};
+
+PassResult fillPass(const RenderJob& job, const FillTiles& tiles);
+PassResult borderPass(const RenderJob& job);
+PassResult numberPass(const RenderJob& job);
+
+} // namespace pigmenta
