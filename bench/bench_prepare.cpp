@@ -1,0 +1,60 @@
+// Prepare on the real photo, stage by stage: one A4 page (a pattern about
+// 1240 wide) and 3 x 3 pages (about 3720 wide), with the document's own
+// pipeline and the standard tools. Stage times are reported as counters (ms).
+
+#include "bench_photo.h"
+#include "doc/tessel20_doc.h"
+#include "pattern/imaging/tools/standard_tools.h"
+#include "pattern/pattern_generator.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace pigmenta;
+
+struct SilentHost : DocHost {
+    MsgAnswer messageBox(int, MsgStyle, const std::string&) override { return MsgAnswer::Yes; }
+};
+
+void BM_Prepare(benchmark::State& state)
+{
+    const WA& photo = benchPhoto();
+    if (photo.isNull()) {
+        state.SkipWithError("no photo: run bench/fetch-photos.sh");
+        return;
+    }
+    MemorySettings settings;
+    settings.setInt("SETTINGS", "USECURPRN", 0);
+    settings.setInt("SETTINGS", "NUMPAGES", int(state.range(0)) - 1);
+    SilentHost host;
+    ToolSite site;
+    registerStandardTools(site);
+    PatternGenerator generator(site, settings);
+    PatternGenerator::Timings sum;
+    for (auto _ : state) {
+        CTessel20Doc doc(host, settings, DocPaths{PIGMENTA_SOURCE_DIR "/data/brands"}, &site);
+        doc.setPipeline(&generator);
+        doc.ReplacePicture(photo, ORIGIN_FILE, "photo.jpg");
+        doc.OnCommand(cmd::Prepare);
+        if (!doc.hasConverted()) state.SkipWithError("Prepare failed");
+        const PatternGenerator::Timings& t = generator.timings();
+        sum.colors += t.colors;
+        sum.filter += t.filter;
+        sum.resize += t.resize;
+        sum.mapping += t.mapping;
+        sum.spots += t.spots;
+        sum.render += t.render;
+        state.counters["width"] = doc.convertedPicture().width();
+    }
+    const double n = double(state.iterations());
+    state.counters["colours_ms"] = sum.colors / n;
+    state.counters["filter_ms"] = sum.filter / n;
+    state.counters["resize_ms"] = sum.resize / n;
+    state.counters["mapping_ms"] = sum.mapping / n;
+    state.counters["spots_ms"] = sum.spots / n;
+    state.counters["render_ms"] = sum.render / n;
+}
+BENCHMARK(BM_Prepare)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
