@@ -132,11 +132,15 @@ void CTessel20Doc::readCurrentLayout(ArchiveReader& ar)
     WA pattern = readImageBlock(ar, true);
     const int32_t origin = ar.readInt32();
     const int32_t stage = ar.readInt32();
-    mParams.deserialize(ar);
+    // Parameters go into a twin until the whole file has read: they outlive a
+    // failed open, so a file that breaks later must not leave them half taken.
+    CTesselParams params(mParams);
+    params.deserialize(ar);
     std::string originPath = ar.readString();
     if (!patternImagesConsistent(converted, indexMap, pattern))
         throw ArchiveError(ArchiveError::BadFormat, "pattern images do not match");
 
+    mParams = std::move(params);
     mInitial = std::move(initial);
     setPatternImages(std::move(converted), std::move(indexMap), std::move(pattern));
     mOrigin = origin;
@@ -157,8 +161,11 @@ void CTessel20Doc::readLegacyLayout(ArchiveReader& ar)
     const std::string brandName = ar.readString();
     if (!patternImagesConsistent(converted, indexMap, pattern))
         throw ArchiveError(ArchiveError::BadFormat, "pattern images do not match");
-    mParams.applyLegacyBlock(block, brandName);
+    // Into a twin, as above: a missing brand file must leave the parameters be.
+    CTesselParams params(mParams);
+    params.applyLegacyBlock(block, brandName);
 
+    mParams = std::move(params);
     mInitial = std::move(initial);
     setPatternImages(std::move(converted), std::move(indexMap), std::move(pattern));
     if (!hasConverted()) mStage = 0;

@@ -4,7 +4,10 @@
 #include "doc/strings.h"
 #include "doc_fixture.h"
 
+#include <zlib.h>
+
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 
 using namespace pigmenta;
@@ -104,21 +107,66 @@ TEST_F(DocTest, MagicInOtherCaseIsReadAsTheOldLayout)
     EXPECT_EQ(error, LoadString(str::UnexpectedFormat));
 }
 
-TEST_F(DocTest, LegacyProjectRebuildsItsColoursFromTheBrand)
+namespace {
+
+// The old layout written independently of the project writer. Compressed
+// rows follow the old writer: one deflate stream per image, each stored row
+// fed with Z_PARTIAL_FLUSH and its output written as int32 n plus n bytes.
+void writeBlockByHand(ArchiveWriter& w, const WA& image, bool compressed)
 {
-    // Old layout: raw image blocks, the 1164-byte parameter block, origin path
-    // and brand name. Two colours: one with a catalogue number of the brand.
-    const CPaintBrand brand = CPaintBrand::Load(PIGMENTA_BRANDS_DIR "/Basic Kit 24.dat");
-    const CFlossColor& paint = *brand.paints[2];
+    if (image.isNull()) {
+        for (int i = 0; i < 3; ++i) w.writeInt32(-1);
+        return;
+    }
+    w.writeInt32(image.width());
+    w.writeInt32(image.height());
+    w.writeInt32(int32_t(image.type()));
+    if (image.type() == WA_PAL256)
+        for (const PALETTEENTRY& e : image.palette()) {
+            w.writeUInt8(e.peRed);
+            w.writeUInt8(e.peGreen);
+            w.writeUInt8(e.peBlue);
+            w.writeUInt8(e.peFlags);
+        }
+    const size_t rowBytes = size_t(image.bytesPerRow());
+    if (!compressed) {
+        for (int y = 0; y < image.height(); ++y) w.writeBytes(image.row(y), rowBytes);
+        return;
+    }
+    z_stream z{};
+    ASSERT_EQ(deflateInit(&z, Z_DEFAULT_COMPRESSION), Z_OK);
+    std::vector<uint8_t> out(4 * rowBytes + 256);
+    for (int y = 0; y < image.height(); ++y) {
+        z.next_in = const_cast<Bytef*>(image.row(y));
+        z.avail_in = uInt(rowBytes);
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        ASSERT_EQ(deflate(&z, Z_PARTIAL_FLUSH), Z_OK);
+        ASSERT_EQ(z.avail_in, 0u);
+        ASSERT_GT(z.avail_out, 0u);
+        const size_t n = out.size() - z.avail_out;
+        w.writeInt32(int32_t(n));
+        w.writeBytes(out.data(), n);
+    }
+    deflateEnd(&z);
+}
+
+struct LegacyProject {
+    bool compressed = false;
+    WA initial, converted, pattern, indexMap;
+    int32_t catalogNumber = -1; // of the first colour
+    std::string brandName = "basic kit 24";
+};
+
+// Two colours, the first with `catalogNumber`, the second with a number no
+// brand has; method 2, 4 dots per pattern pixel.
+std::vector<uint8_t> legacyProjectBytes(const LegacyProject& p)
+{
     ArchiveWriter w;
-    w.writeInt32(0); // raw rows
-    WA initial = quarters(4, 2);
-    w.writeInt32(4);
-    w.writeInt32(2);
-    w.writeInt32(16);
-    for (int y = 0; y < 2; ++y) w.writeBytes(initial.row(y), size_t(initial.bytesPerRow()));
-    for (int i = 0; i < 9; ++i) w.writeInt32(-1); // converted, pattern, index map absent
-    w.writeInt32(0);                               // unused
+    w.writeInt32(p.compressed ? 7 : 0);
+    for (const WA* image : {&p.initial, &p.converted, &p.pattern, &p.indexMap})
+        writeBlockByHand(w, *image, p.compressed);
+    w.writeInt32(0); // unused
     std::vector<uint8_t> block(1164, 0);
     const auto put32 = [&](size_t at, int32_t v) {
         for (int i = 0; i < 4; ++i) block[at + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
@@ -126,23 +174,185 @@ TEST_F(DocTest, LegacyProjectRebuildsItsColoursFromTheBrand)
     put32(0, 2);
     block[4] = 10, block[5] = 20, block[6] = 30;
     block[8] = 40, block[9] = 50, block[10] = 60;
-    put32(1028, paint.catalogNumber);
-    put32(1032, 987654); // not in the brand
+    put32(1028, p.catalogNumber);
+    put32(1032, 987654);
     put32(1156, 2);
     put32(1160, 4);
     w.writeBytes(block.data(), block.size());
     w.writeString("C:\\pictures\\cat.bmp");
-    w.writeString("basic kit 24"); // case differs from the file
-    std::string error;
-    ASSERT_TRUE(doc->OnOpenDocument(dir.write("old.mop", w.bytes()), &error)) << error;
-    EXPECT_TRUE(doc->initialPicture().samePixels(initial));
-    EXPECT_EQ(doc->params().tesselMethod(), 2);
-    ASSERT_EQ(doc->params().colorCount(), 2);
-    EXPECT_EQ(doc->params().colors()[0].name, paint.name);
-    EXPECT_EQ(doc->params().colors()[0].red, 10);
-    EXPECT_EQ(doc->params().colors()[1].name, "");
-    EXPECT_EQ(doc->params().colors()[1].brand, "Basic Kit 24");
-    EXPECT_EQ(doc->originPath(), "C:\\pictures\\cat.bmp");
+    w.writeString(p.brandName);
+    return w.bytes();
+}
+
+// Pattern-size images of distinct kinds and contents, so that a reader that
+// mixes up their order is caught.
+LegacyProject withPattern(LegacyProject p, int w, int h)
+{
+    p.converted = quarters(w, h);
+    WaPalette palette{};
+    for (int i = 0; i < 256; ++i) palette[size_t(i)] = PALETTEENTRY{uint8_t(i), uint8_t(255 - i), 7, 0};
+    p.pattern = WA::create(WA_PAL256, w, h, palette.data());
+    p.indexMap = WA::create(WA_GREY, w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            p.pattern.SetPixel(x, y, uint8_t(200 + x));
+            p.indexMap.SetPixel(x, y, uint8_t((x + y) % 2));
+        }
+    return p;
+}
+
+void expectProjectInvariants(const CTessel20Doc& d)
+{
+    const WA& c = d.convertedPicture();
+    EXPECT_EQ(d.indexMap().isNull(), c.isNull());
+    EXPECT_EQ(d.paintingPattern().isNull(), c.isNull());
+    if (!c.isNull()) {
+        EXPECT_EQ(d.indexMap().rect(), c.rect());
+        EXPECT_EQ(d.paintingPattern().rect(), c.rect());
+    } else {
+        EXPECT_EQ(d.stage(), 0);
+    }
+}
+
+} // namespace
+
+TEST_F(DocTest, LegacyProjectsRebuildTheirColoursFromTheBrand)
+{
+    const CPaintBrand brand = CPaintBrand::Load(PIGMENTA_BRANDS_DIR "/Basic Kit 24.dat");
+    const CFlossColor& paint = *brand.paints[2];
+    LegacyProject picture;
+    picture.initial = quarters(4, 2);
+    picture.catalogNumber = paint.catalogNumber;
+    const struct {
+        const char* name;
+        LegacyProject project;
+    } cases[] = {
+        {"raw picture", picture},
+        {"compressed picture", [&] { LegacyProject p = picture; p.compressed = true; return p; }()},
+        {"raw pattern", withPattern(picture, 5, 3)},
+        {"compressed pattern", [&] { LegacyProject p = withPattern(picture, 37, 9); p.compressed = true; return p; }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LegacyProject& p = c.project;
+        std::string error;
+        ASSERT_TRUE(doc->OnOpenDocument(dir.write("old.mop", legacyProjectBytes(p)), &error)) << error;
+        EXPECT_TRUE(doc->initialPicture().samePixels(p.initial));
+        EXPECT_TRUE(doc->convertedPicture().samePixels(p.converted));
+        EXPECT_TRUE(doc->paintingPattern().samePixels(p.pattern));
+        EXPECT_TRUE(doc->indexMap().samePixels(p.indexMap));
+        expectProjectInvariants(*doc);
+        EXPECT_EQ(doc->params().tesselMethod(), 2);
+        ASSERT_EQ(doc->params().colorCount(), 2);
+        EXPECT_EQ(doc->params().colors()[0].name, paint.name);
+        EXPECT_EQ(doc->params().colors()[0].catalogNumber, paint.catalogNumber);
+        EXPECT_EQ(doc->params().colors()[0].red, 10);
+        EXPECT_EQ(doc->params().colors()[1].blue, 60);
+        EXPECT_EQ(doc->params().colors()[1].name, "");
+        EXPECT_EQ(doc->params().colors()[1].brand, "Basic Kit 24"); // the file's case, not the project's
+        EXPECT_EQ(doc->originPath(), "C:\\pictures\\cat.bmp");
+    }
+}
+
+TEST_F(DocTest, SavedProjectsSaveAgainByteForByte)
+{
+    for (const bool prepare : {false, true}) {
+        SCOPED_TRACE(prepare ? "prepared" : "picture only");
+        doc->OnNewDocument();
+        if (prepare) {
+            prepared();
+            doc->OnCommand(cmd::ViewPattern);
+        } else {
+            loadPicture(quarters(13, 5)); // rows with padding
+        }
+        doc->params().setBorderColor(0x123456);
+        const std::string first = dir.file("first.mop"), second = dir.file("second.mop");
+        ASSERT_TRUE(doc->OnSaveDocument(first));
+        CTessel20Doc other(host, settings, DocPaths{PIGMENTA_BRANDS_DIR});
+        std::string error;
+        ASSERT_TRUE(other.OnOpenDocument(first, &error)) << error;
+        EXPECT_EQ(other.stage(), doc->stage());
+        ASSERT_TRUE(other.OnSaveDocument(second, &error)) << error;
+        EXPECT_EQ(readAll(second), readAll(first));
+    }
+}
+
+TEST_F(DocTest, FailedOpenKeepsTheParameters)
+{
+    prepared();
+    doc->params().setBorderColor(0x123456);
+    // A record unlike the document's, stored in files that break after it.
+    CTesselParams stored(doc->params());
+    stored.setBorderColor(0x010203);
+    stored.clearColors();
+    const auto currentLayout = [&](const WA& indexMap) {
+        ArchiveWriter w;
+        w.writeString(CTessel20Doc::kMagic);
+        writeImageBlock(w, doc->initialPicture());
+        writeImageBlock(w, doc->convertedPicture());
+        writeImageBlock(w, indexMap);
+        writeImageBlock(w, doc->paintingPattern());
+        w.writeInt32(ORIGIN_FILE);
+        w.writeInt32(1);
+        stored.serialize(w);
+        w.writeString("/pictures/a.png");
+        return w.bytes();
+    };
+    std::vector<uint8_t> cutInPath = currentLayout(doc->indexMap());
+    cutInPath.resize(cutInPath.size() - 3);
+    LegacyProject unknownBrand = withPattern(LegacyProject{}, 3, 2);
+    unknownBrand.initial = quarters(3, 2);
+    unknownBrand.brandName = "No Such Brand";
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"index map missing", currentLayout(WA())},
+        {"cut in the origin path", cutInPath},
+        {"legacy, unknown brand", legacyProjectBytes(unknownBrand)},
+    };
+    const CTesselParams before(doc->params());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(doc->OnOpenDocument(dir.write("bad.mop", c.bytes), &error));
+        EXPECT_EQ(error, LoadString(str::UnexpectedFormat));
+        EXPECT_FALSE(doc->hasInitial());
+        EXPECT_TRUE(doc->params() == before);
+    }
+}
+
+TEST_F(DocTest, BitFlippedProjectsOpenOrFailCleanly)
+{
+    prepared();
+    doc->OnCommand(cmd::ViewPattern);
+    const std::string good = dir.file("good.mop");
+    ASSERT_TRUE(doc->OnSaveDocument(good));
+    const std::string bytes = readAll(good);
+    std::mt19937 rng(1234567);
+    int opened = 0, refused = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string flipped = bytes;
+        for (int i = 0; i <= round % 4; ++i)
+            flipped[rng() % flipped.size()] ^= char(1 << (rng() % 8));
+        const std::string path = dir.write("flipped.mop", flipped);
+        std::string error;
+        if (doc->OnOpenDocument(path, &error)) {
+            ++opened;
+            expectProjectInvariants(*doc);
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(error, LoadString(str::UnexpectedFormat)) << round;
+        EXPECT_FALSE(doc->hasInitial()) << round;
+        EXPECT_FALSE(doc->hasConverted()) << round;
+        EXPECT_TRUE(doc->indexMap().isNull() && doc->paintingPattern().isNull()) << round;
+        EXPECT_EQ(doc->stage(), 0) << round;
+        EXPECT_EQ(doc->selection(), nullptr) << round;
+    }
+    // Flips land in both pixel data and values the reader checks.
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(DocTest, FailedSaveKeepsTheOldFileAndTheModifiedFlag)
