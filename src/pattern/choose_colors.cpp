@@ -7,10 +7,12 @@
 #include "pattern/imaging/true_color.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
-#include <future>
 #include <new>
 #include <numeric>
+#include <semaphore>
+#include <system_error>
 #include <thread>
 
 namespace pigmenta {
@@ -25,9 +27,11 @@ constexpr int kNoDistance = 195075;
 constexpr int kHueSector = 256;
 constexpr int kHueTurn = 6 * kHueSector;
 
-// Rows corrected in one piece; small enough for the cache, large enough that
-// handing a block to the other core costs little.
-constexpr int kBlockRows = 32;
+// Rows corrected in one piece, and how many pieces may be ready at once:
+// small enough for the cache, large enough that handing a piece to the other
+// core costs little.
+constexpr int kBlockRows = 16;
+constexpr int kRingBlocks = 4;
 
 int manhattan(const Rgb& c, const CFlossColor& paint)
 {
@@ -49,45 +53,90 @@ Rgb nearestPaint(const Rgb& c, const CPaintBrand& brand)
     return found;
 }
 
-// Corrects rows [first, last) of a 24-bit picture into `out`, packed.
-void correctRows(ColorCorrection& correction, const WA& picture, int first, int last,
-                 uint8_t* out)
-{
-    const size_t stride = size_t(picture.width()) * 3;
-    for (int y = first; y < last; ++y, out += stride)
-        correction.correctRow(picture.row(y), out, picture.width());
-}
+// Blocks of rows of a 24-bit picture, corrected into a ring of buffers.
+class CorrectedBlocks {
+public:
+    CorrectedBlocks(const WA& picture, int percent)
+        : mPicture(picture), mStride(size_t(picture.width()) * 3),
+          mRing(mStride * kBlockRows * kRingBlocks), mCorrection(percent)
+    {
+    }
+    int count() const { return (mPicture.height() + kBlockRows - 1) / kBlockRows; }
+    int rows(int block) const
+    {
+        return std::min(kBlockRows, mPicture.height() - block * kBlockRows);
+    }
+    uint8_t* buffer(int block)
+    {
+        return mRing.data() + mStride * kBlockRows * size_t(block % kRingBlocks);
+    }
+    void correct(int block)
+    {
+        uint8_t* out = buffer(block);
+        for (int r = 0; r < rows(block); ++r, out += mStride)
+            mCorrection.correctRow(mPicture.row(block * kBlockRows + r), out, mPicture.width());
+    }
+    void feed(int block, ColorOctree& octree)
+    {
+        const uint8_t* in = buffer(block);
+        for (int r = 0; r < rows(block); ++r, in += mStride)
+            octree.addRow(in, mPicture.width());
+    }
+
+private:
+    const WA& mPicture;
+    size_t mStride;
+    std::vector<uint8_t> mRing;
+    ColorCorrection mCorrection; // used by one thread at a time
+};
 
 // Feeds every row of a 24-bit picture, corrected, to the octree in row
-// order. The next block of rows is corrected on a second thread while this
-// one feeds the current block; the two never touch the same block, and the
-// octree sees exactly the sequence a single thread would give it.
+// order. A worker thread corrects blocks of rows ahead while this thread
+// feeds the blocks already corrected; the octree sees exactly the sequence a
+// single thread would give it. The worker lives for the whole picture, so its
+// memo stays in one core's cache. Without a second core (or thread) it all
+// runs here.
 void feedCorrected(ColorOctree& octree, const WA& picture, int percent)
 {
-    const int height = picture.height(), width = picture.width();
-    const size_t stride = size_t(width) * 3;
-    std::vector<uint8_t> buffers[2] = {std::vector<uint8_t>(stride * kBlockRows),
-                                       std::vector<uint8_t>(stride * kBlockRows)};
-    // Used by one thread at a time: each block waits for the one before.
-    ColorCorrection correction(percent);
-    const auto policy = std::thread::hardware_concurrency() > 1 ? std::launch::async
-                                                                 : std::launch::deferred;
-    auto correctBlock = [&](int block) {
-        const int first = block * kBlockRows;
-        correctRows(correction, picture, first, std::min(height, first + kBlockRows),
-                    buffers[block & 1].data());
-    };
-    const int blocks = (height + kBlockRows - 1) / kBlockRows;
-    if (blocks > 0) correctBlock(0);
-    for (int block = 0; block < blocks; ++block) {
-        std::future<void> next;
-        if (block + 1 < blocks) next = std::async(policy, correctBlock, block + 1);
-        const int rows = std::min(height - block * kBlockRows, kBlockRows);
-        const uint8_t* data = buffers[block & 1].data();
-        for (int r = 0; r < rows; ++r)
-            octree.addRow(data + size_t(r) * stride, width);
-        if (next.valid()) next.get();
+    CorrectedBlocks blocks(picture, percent);
+    const int count = blocks.count();
+    std::counting_semaphore<> empty(kRingBlocks), filled(0);
+    std::atomic<bool> stop{false};
+    std::thread worker;
+    if (std::thread::hardware_concurrency() > 1 && count > 1) {
+        try {
+            worker = std::thread([&] {
+                for (int block = 0; block < count; ++block) {
+                    empty.acquire();
+                    if (stop.load(std::memory_order_relaxed)) return;
+                    blocks.correct(block);
+                    filled.release();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to spare: everything runs on this one.
+        }
     }
+    if (!worker.joinable()) {
+        for (int block = 0; block < count; ++block) {
+            blocks.correct(block);
+            blocks.feed(block, octree);
+        }
+        return;
+    }
+    try {
+        for (int block = 0; block < count; ++block) {
+            filled.acquire();
+            blocks.feed(block, octree);
+            empty.release();
+        }
+    } catch (...) {
+        stop = true;
+        empty.release(); // wakes the worker if it waits; it then sees `stop`
+        worker.join();
+        throw;
+    }
+    worker.join();
 }
 
 // Appends the paints at `positions` (brand positions) to the cleared chosen
@@ -179,6 +228,9 @@ bool MatchToBrand(CTesselParams& params, std::vector<Rgb> colors)
     std::stable_sort(colors.begin(), colors.end(), [](const Rgb& a, const Rgb& b) {
         return a.red + a.green + a.blue < b.red + b.green + b.blue;
     });
+    // Read before anything changes, so a missing brand leaves `params` as it
+    // was; the one load serves the nearest-paint search and the look-up by
+    // colour alike.
     const CPaintBrand brand = CPaintBrand::Load(params.brandFile());
     colors.resize(std::min(colors.size(), size_t(brand.size())));
     std::vector<Rgb> unique;

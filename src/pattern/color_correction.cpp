@@ -88,8 +88,7 @@ Rgb correctColor(Rgb color, int percent)
             toByte(hueValue(m1, m2, h - 120))};
 }
 
-ColorCorrection::ColorCorrection(int percent)
-    : mPercent(percent), mMemo(size_t(1) << kMemoBits, 0u)
+ColorCorrection::ColorCorrection(int percent) : mPercent(percent), mMemo(size_t(1) << kMemoBits, 0u)
 {
 }
 

@@ -38,7 +38,8 @@ public:
 
     Rgb correct(Rgb color)
     {
-        const uint32_t key = (uint32_t(color.red) << 16) | (uint32_t(color.green) << 8) | color.blue;
+        const uint32_t key =
+            (uint32_t(color.red) << 16) | (uint32_t(color.green) << 8) | color.blue;
         // An odd multiplier permutes the 24-bit colours: the top bits pick the
         // slot and the rest, kept as a tag, tell the colour apart from the
         // others of that slot.

@@ -5,20 +5,6 @@
 
 namespace pigmenta {
 
-namespace {
-
-constexpr uint32_t pathMask(int level)
-{
-    const uint32_t byte = (0xff00u >> level) & 0xffu; // top `level` bits
-    return (byte << 16) | (byte << 8) | byte;
-}
-
-} // namespace
-
-const uint32_t ColorOctree::kPathMask[kMaxDepth + 1] = {
-    pathMask(0), pathMask(1), pathMask(2), pathMask(3), pathMask(4),
-    pathMask(5), pathMask(6), pathMask(7), pathMask(8)};
-
 const char* TooFewColorsError::what() const noexcept
 {
     return "colour quantiser: fewer than 2 colours wanted";
@@ -98,7 +84,7 @@ ColorOctree::Node* ColorOctree::walk(uint8_t red, uint8_t green, uint8_t blue)
             (((red >> shift) & 1) << 2) | (((green >> shift) & 1) << 1) | ((blue >> shift) & 1);
         Node*& child = node->child[slot];
         if (!child) {
-            child = newNode(node->level + 1, color & kPathMask[node->level + 1]);
+            child = newNode(node->level + 1, color & pathMask(node->level + 1));
             if (++node->childCount > 1 && !node->inList) pushFront(node);
         }
         node = child;
@@ -129,7 +115,7 @@ void ColorOctree::addRow(const uint8_t* bgr, int width)
         Node* end = mEnds[endSlot(bgr[2], bgr[1], bgr[0])];
         if (end && endsWalk(end, color)) {
             run = end;
-            runMask = kPathMask[end->level];
+            runMask = pathMask(end->level);
             runPrefix = end->prefix;
             count = 1;
             red = bgr[2];

@@ -113,14 +113,18 @@ private:
         node->sum[1] += green;
         node->sum[2] += blue;
     }
+    // The top `level` bits of each channel of 0xRRGGBB.
+    static uint32_t pathMask(int level)
+    {
+        const uint32_t byte = (0xff00u >> level) & 0xffu;
+        return byte * 0x010101u;
+    }
     // The walk for `color` ends at `node`.
     bool endsWalk(const Node* node, uint32_t color) const
     {
         const bool ends = node->leaf ? node->level <= mDepthLimit : node->level == mDepthLimit;
-        return node->alive && ends && (color & kPathMask[node->level]) == node->prefix;
+        return node->alive && ends && (color & pathMask(node->level)) == node->prefix;
     }
-    static const uint32_t kPathMask[kMaxDepth + 1];
-
     Node* walk(uint8_t red, uint8_t green, uint8_t blue);
     Node* newNode(int level, uint32_t prefix);
     void freeSubtree(Node* node);
@@ -135,7 +139,7 @@ private:
     int mLeafCount = 0;
     int mDepthLimit = kMaxDepth;
     Node* mReducible[kMaxDepth] = {}; // list heads, one per level 0 ... 7
-    std::deque<Node> mPool;          // stable addresses; never shrinks
+    std::deque<Node> mPool;           // stable addresses; never shrinks
     std::vector<Node*> mFree;
     Node* mRoot;
     std::vector<Node*> mEnds; // by endSlot(): the end node last found there

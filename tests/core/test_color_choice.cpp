@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -79,8 +79,10 @@ Rgb referenceCorrection(Rgb c, int percent)
     const double m2 = L <= 0.5 ? L * (1 + S) : L + S - L * S;
     const double m1 = 2 * L - m2;
     auto value = [&](double x) {
-        if (x > 360) x -= 360;
-        else if (x < 0) x += 360;
+        if (x > 360)
+            x -= 360;
+        else if (x < 0)
+            x += 360;
         double v;
         if (x < 60)
             v = m1 + (m2 - m1) * x / 60;
@@ -128,7 +130,8 @@ public:
         count(n, c);
         while (!n->leaf && n->level < mDepth) {
             const int s = 7 - n->level;
-            const int slot = ((c.red >> s) & 1) * 4 + ((c.green >> s) & 1) * 2 + ((c.blue >> s) & 1);
+            const int slot =
+                ((c.red >> s) & 1) * 4 + ((c.green >> s) & 1) * 2 + ((c.blue >> s) & 1);
             if (!n->child[slot]) {
                 n->child[slot] = make(n->level + 1);
                 if (++n->children > 1 && !n->inList) pushFront(n);
@@ -287,13 +290,13 @@ std::string brandFile(const std::vector<Paint>& paints)
 
 // Brand positions 0 ... 5; "Red Twin" repeats the colour of "Red".
 const std::vector<Paint> kMixed = {
-    {"Black", {0, 0, 0}},     {"Navy", {0, 0, 128}},     {"Red", {200, 0, 0}},
-    {"Red Twin", {200, 0, 0}}, {"Leaf", {0, 160, 0}},     {"White", {255, 255, 255}},
+    {"Black", {0, 0, 0}},      {"Navy", {0, 0, 128}}, {"Red", {200, 0, 0}},
+    {"Red Twin", {200, 0, 0}}, {"Leaf", {0, 160, 0}}, {"White", {255, 255, 255}},
 };
 
 // Hues (paintHue): Blue 1024, Red 0, Orange 129, Magenta 1280, Violet 1153.
 const std::vector<Paint> kWheel = {
-    {"Blue", {0, 0, 255}},     {"Red", {255, 0, 0}},     {"Orange", {255, 128, 0}},
+    {"Blue", {0, 0, 255}},      {"Red", {255, 0, 0}},      {"Orange", {255, 128, 0}},
     {"Magenta", {255, 0, 255}}, {"Violet", {128, 0, 255}},
 };
 
@@ -312,12 +315,14 @@ protected:
             out.push_back(c.name);
         return out;
     }
-    static std::vector<int> indices(const CTesselParams& p)
+    // The palette holds the paints `expected`, in that order, each with its
+    // position as palette index, and is marked usable.
+    static void expectPalette(const CTesselParams& p, const std::vector<std::string>& expected)
     {
-        std::vector<int> out;
-        for (const CFlossColor& c : p.colors())
-            out.push_back(c.paletteIndex);
-        return out;
+        EXPECT_TRUE(p.paletteFixed());
+        EXPECT_EQ(names(p), expected);
+        for (int i = 0; i < p.colorCount(); ++i)
+            EXPECT_EQ(p.colors()[size_t(i)].paletteIndex, i);
     }
 
     TempDir dir;
@@ -356,7 +361,7 @@ TEST(ColorCorrection, HandComputedColors)
         {{128, 128, 128}, 50, {64, 64, 64}},
         {{128, 128, 128}, 150, {192, 192, 192}},
         {{255, 255, 255}, 100, {255, 255, 255}},
-        {{255, 255, 255}, 50, {127, 127, 127}}, // 255 x 50 / 100 = 127
+        {{255, 255, 255}, 50, {127, 127, 127}},  // 255 x 50 / 100 = 127
         {{255, 255, 255}, 150, {255, 255, 255}}, // capped at 255
         {{0, 0, 0}, 100, {0, 0, 0}},
         {{200, 100, 50}, 0, {0, 0, 0}},
@@ -411,8 +416,9 @@ TEST(ColorCorrection, RandomColorsMatchThePlainArithmeticAtOtherPercentages)
     for (int percent : {0, 1, 50, 99, 101, 137, 250, -40}) {
         SCOPED_TRACE(percent);
         ColorCorrection cc(percent);
-        // Runs of equal colours and repeats exercise the row's last-colour
-        // shortcut and memo hits; few distinct values force memo collisions.
+        // Runs of equal colours go through the row's last-colour shortcut,
+        // repeats through memo hits, and 100000 random colours collide in
+        // the memo's slots.
         Colors colors;
         for (int i = 0; i < 100000; ++i) {
             const Rgb c{uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
@@ -478,8 +484,8 @@ TEST(ColorOctree, FewColorsComeBackExactlyLeastPopulousFirst)
 TEST(ColorOctree, HandTracedReductionsLowerTheDepthLimit)
 {
     const std::vector<std::pair<Rgb, int>> corners = {
-        {{0, 0, 0}, 1},     {{0, 0, 128}, 2},   {{0, 128, 0}, 3},   {{0, 128, 128}, 4},
-        {{128, 0, 0}, 5},   {{128, 0, 128}, 6}, {{128, 128, 0}, 7}, {{128, 128, 128}, 8}};
+        {{0, 0, 0}, 1},   {{0, 0, 128}, 2},   {{0, 128, 0}, 3},   {{0, 128, 128}, 4},
+        {{128, 0, 0}, 5}, {{128, 0, 128}, 6}, {{128, 128, 0}, 7}, {{128, 128, 128}, 8}};
     ColorOctree octree(8);
     feed(octree, corners);
     EXPECT_EQ(octree.leafCount(), 8);
@@ -491,18 +497,16 @@ TEST(ColorOctree, HandTracedReductionsLowerTheDepthLimit)
     feed(octree, {{{0, 0, 0}, 1}});
     // Counts 3 (merged), 2, 3, 4, ... 8: the merged leaf comes first in tree
     // order among the two of count 3.
-    EXPECT_EQ(octree.colors(), (Colors{{0, 0, 128}, {21, 0, 0}, {0, 128, 0}, {0, 128, 128},
-                                       {128, 0, 0}, {128, 0, 128}, {128, 128, 0},
-                                       {128, 128, 128}}))
-        << text(octree.colors());
+    const Colors merged = {{0, 0, 128}, {21, 0, 0},    {0, 128, 0},   {0, 128, 128},
+                           {128, 0, 0}, {128, 0, 128}, {128, 128, 0}, {128, 128, 128}};
+    EXPECT_EQ(octree.colors(), merged) << text(octree.colors());
 
     feed(octree, {{{128, 64, 0}, 1}});
     EXPECT_EQ(octree.leafCount(), 8);
     EXPECT_EQ(octree.depthLimit(), 2);
-    EXPECT_EQ(octree.colors(), (Colors{{0, 0, 128}, {21, 0, 0}, {0, 128, 0}, {0, 128, 128},
-                                       {128, 10, 0}, {128, 0, 128}, {128, 128, 0},
-                                       {128, 128, 128}}))
-        << text(octree.colors());
+    const Colors mergedTwice = {{0, 0, 128},  {21, 0, 0},    {0, 128, 0},   {0, 128, 128},
+                                {128, 10, 0}, {128, 0, 128}, {128, 128, 0}, {128, 128, 128}};
+    EXPECT_EQ(octree.colors(), mergedTwice) << text(octree.colors());
 }
 
 // Two level-6 nodes can be reduced: P over (0,0,0)/(0,0,2) and Q over
@@ -515,18 +519,16 @@ TEST(ColorOctree, ReductionTakesTheSmallestCountFirstInListOrder)
         int q4, q6; // pixels of (0,0,4) and (0,0,6)
         Colors expected;
     };
+    // clang-format off
     const Case cases[] = {
-        {"equal counts: Q, nearer the front, folds to (0,0,5)",
-         1,
-         1,
+        {"equal counts: Q, nearer the front, folds to (0,0,5)", 1, 1,
          {{0, 0, 0}, {0, 0, 2}, {0, 0, 128}, {0, 128, 0}, {128, 0, 0}, {128, 0, 128},
           {128, 128, 0}, {0, 0, 5}}},
-        {"Q heavier: P folds to (0,0,1)",
-         2,
-         1,
+        {"Q heavier: P folds to (0,0,1)", 2, 1,
          {{0, 0, 6}, {0, 0, 128}, {0, 128, 0}, {128, 0, 0}, {128, 0, 128}, {128, 128, 0},
           {0, 0, 1}, {0, 0, 4}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ColorOctree octree(8);
@@ -635,22 +637,27 @@ TEST(ColorChoice, PalettePicturesGoThroughTheirColors)
               (Colors{{254, 0, 0}, {0, 0, 254}, {200, 100, 49}, {128, 128, 128}}));
 }
 
-// The picture is fed bottom row first. Fed top row first, the same rows make
-// P (not Q) the front of the level-6 list when the ninth leaf appears, and
-// the result would hold (0,0,4), (0,0,6) and (0,0,1) instead.
+// The picture is fed bottom row first. The same rows stacked the other way
+// up reach the ninth leaf with P, not Q, at the front of the level-6 list
+// (see ReductionTakesTheSmallestCountFirstInListOrder), so the two orders
+// give different colours.
 TEST(ColorChoice, PictureRowsGoBottomRowFirst)
 {
     // All fixed points of the correction at 100 % (even pure channels).
-    const WA pic = pictureFromRows({
+    const std::vector<Colors> bottomUp = {
         {{0, 0, 0}, {0, 0, 2}},         // row 0, the bottom row
         {{0, 0, 4}, {0, 0, 6}},         //
         {{128, 0, 0}, {0, 128, 0}},     //
         {{0, 0, 128}, {128, 128, 0}},   //
         {{128, 0, 128}, {128, 0, 128}}, // the top row
-    });
-    EXPECT_EQ(dominantColors(8, pic, 100),
-              (Colors{{0, 0, 0}, {0, 0, 2}, {0, 0, 128}, {0, 128, 0}, {128, 0, 0}, {128, 128, 0},
-                      {0, 0, 5}, {128, 0, 128}}));
+    };
+    const std::vector<Colors> topDown(bottomUp.rbegin(), bottomUp.rend());
+    const Colors foldsQ = {{0, 0, 0},   {0, 0, 2},     {0, 0, 128}, {0, 128, 0},
+                           {128, 0, 0}, {128, 128, 0}, {0, 0, 5},   {128, 0, 128}};
+    const Colors foldsP = {{0, 0, 4},   {0, 0, 6},     {0, 0, 128}, {0, 128, 0},
+                           {128, 0, 0}, {128, 128, 0}, {0, 0, 1},   {128, 0, 128}};
+    EXPECT_EQ(dominantColors(8, pictureFromRows(bottomUp), 100), foldsQ);
+    EXPECT_EQ(dominantColors(8, pictureFromRows(topDown), 100), foldsP);
 }
 
 // ---------------------------------------------------------------------------
@@ -664,25 +671,23 @@ TEST_F(ColorChoiceTest, MatchToBrandCases)
         Names expected;
     };
     const Case cases[] = {
-        {"sorted darkest first", {{255, 255, 255}, {0, 0, 0}, {190, 0, 5}},
+        {"sorted darkest first",
+         {{255, 255, 255}, {0, 0, 0}, {190, 0, 5}},
          {"Black", "Red", "White"}},
-        {"two colours nearest the same paint give one", {{190, 10, 0}, {210, 0, 5}, {250, 250, 250}},
+        {"two colours nearest the same paint give one",
+         {{190, 10, 0}, {210, 0, 5}, {250, 250, 250}},
          {"Red", "White"}},
         {"equal distances go to the first paint", {{0, 0, 64}, {200, 0, 0}}, {"Black", "Red"}},
         {"equal brightness keeps the given order", {{0, 160, 0}, {0, 0, 160}}, {"Leaf", "Navy"}},
-        {"equal brightness keeps the given order (swapped)", {{0, 0, 160}, {0, 160, 0}},
+        {"equal brightness keeps the given order (swapped)",
+         {{0, 0, 160}, {0, 160, 0}},
          {"Navy", "Leaf"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CTesselParams p = params(kMixed);
         EXPECT_TRUE(MatchToBrand(p, c.colors));
-        EXPECT_TRUE(p.paletteFixed());
-        EXPECT_EQ(names(p), c.expected);
-        std::vector<int> expectedIndices(c.expected.size());
-        for (size_t i = 0; i < expectedIndices.size(); ++i)
-            expectedIndices[i] = int(i);
-        EXPECT_EQ(indices(p), expectedIndices);
+        expectPalette(p, c.expected);
         EXPECT_EQ(p.colors()[0].brand, "Test Paints");
         EXPECT_EQ(p.colors()[0].brandSource, p.brandFile());
     }
@@ -721,11 +726,10 @@ TEST_F(ColorChoiceTest, NoColorsOrNoPaintsLeaveNoUsablePalette)
 TEST_F(ColorChoiceTest, ChooseColorsForPictureEndToEnd)
 {
     CTesselParams p = params(kMixed);
-    const WA pic = pictureOfCounts(
-        {{{255, 0, 0}, 1}, {{0, 0, 0}, 1}, {{255, 255, 255}, 1}, {{255, 0, 0}, 1}});
+    const WA pic =
+        pictureOfCounts({{{255, 0, 0}, 1}, {{0, 0, 0}, 1}, {{255, 255, 255}, 1}, {{255, 0, 0}, 1}});
     EXPECT_TRUE(p.ChooseColorsForPicture(2, pic, 100));
-    EXPECT_EQ(names(p), (Names{"Red", "White"}));
-    EXPECT_EQ(indices(p), (std::vector<int>{0, 1}));
+    expectPalette(p, {"Red", "White"});
 }
 
 TEST_F(ColorChoiceTest, FailuresLeaveTheRecordAsItWas)
@@ -779,16 +783,21 @@ TEST(ColorChoice, PaintHueOfTheWheelAndGreys)
         PaintHue hsv;
     };
     const Case cases[] = {
-        {{255, 0, 0}, {0, 255, 256}},      {{255, 255, 0}, {256, 255, 256}},
-        {{0, 255, 0}, {512, 255, 256}},    {{0, 255, 255}, {768, 255, 256}},
-        {{0, 0, 255}, {1024, 255, 256}},   {{255, 0, 255}, {1280, 255, 256}},
-        {{128, 128, 128}, {0, 128, 0}},    {{0, 0, 0}, {0, 0, 0}},
+        {{255, 0, 0}, {0, 255, 256}},
+        {{255, 255, 0}, {256, 255, 256}},
+        {{0, 255, 0}, {512, 255, 256}},
+        {{0, 255, 255}, {768, 255, 256}},
+        {{0, 0, 255}, {1024, 255, 256}},
+        {{255, 0, 255}, {1280, 255, 256}},
+        {{128, 128, 128}, {0, 128, 0}},
+        {{0, 0, 0}, {0, 0, 0}},
         {{255, 255, 255}, {0, 255, 0}},
         // d = 150: saturation 150 x 256 / 200 = 192; green 100 x 256 / 150 =
         // 170 (truncated), blue 256: hue 256 - 170.
         {{200, 100, 50}, {86, 200, 192}},
         // Orange: 256 - 127 x 256 / 255 (127); violet 1024 + 256 - 127.
-        {{255, 128, 0}, {129, 255, 256}},  {{128, 0, 255}, {1153, 255, 256}},
+        {{255, 128, 0}, {129, 255, 256}},
+        {{128, 0, 255}, {1153, 255, 256}},
         // Red with a touch of blue: blue 254 x 256 / 255 = 254, green 256,
         // hue -2 wraps to 1534.
         {{255, 0, 1}, {1534, 255, 256}},
@@ -811,8 +820,19 @@ TEST_F(ColorChoiceTest, BrandHueBands)
         {"three bands", kWheel, 3, {"Orange", "Blue", "Magenta"}},
         // Limits 384, 768, 1152, 1536: band 1 holds no paint and takes Blue
         // (1024) all the same; band 2 takes Violet, 1 past its limit.
-        {"a band without a paint of its hue takes the next", kWheel, 4,
+        {"a band without a paint of its hue takes the next",
+         kWheel,
+         4,
          {"Orange", "Blue", "Violet", "Magenta"}},
+        // Limits 512, 1024, 1536: Green (512) and Blue (1024) lie on the
+        // limits of the first two bands and belong to them.
+        {"a hue on a band's limit belongs to that band",
+         {{"Red", {255, 0, 0}},
+          {"Green", {0, 255, 0}},
+          {"Blue", {0, 0, 255}},
+          {"Magenta", {255, 0, 255}}},
+         3,
+         {"Green", "Blue", "Magenta"}},
         // All hues within the first band's limit (768): it takes them all and
         // keeps the last; nothing is left for the second band.
         {"clustered hues give fewer colours",
@@ -823,21 +843,20 @@ TEST_F(ColorChoiceTest, BrandHueBands)
           {"Red 60", {255, 60, 0}}},
          2,
          {"Red 60"}},
-        {"as many paints as wanted: all, brand order", kWheel, 5,
+        {"as many paints as wanted: all, brand order",
+         kWheel,
+         5,
          {"Blue", "Red", "Orange", "Magenta", "Violet"}},
-        {"fewer paints than wanted: all, brand order", kWheel, 9,
+        {"fewer paints than wanted: all, brand order",
+         kWheel,
+         9,
          {"Blue", "Red", "Orange", "Magenta", "Violet"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CTesselParams p = params(c.paints);
         EXPECT_TRUE(p.ChooseColorsForBrand(c.wanted));
-        EXPECT_TRUE(p.paletteFixed());
-        EXPECT_EQ(names(p), c.expected);
-        std::vector<int> expectedIndices(c.expected.size());
-        for (size_t i = 0; i < expectedIndices.size(); ++i)
-            expectedIndices[i] = int(i);
-        EXPECT_EQ(indices(p), expectedIndices);
+        expectPalette(p, c.expected);
     }
 }
 
@@ -845,7 +864,8 @@ TEST_F(ColorChoiceTest, BrandHueBands)
 // of them.
 TEST_F(ColorChoiceTest, BrandBandOfEqualHues)
 {
-    CTesselParams p = params({{"Red", {255, 0, 0}}, {"Dark Red", {128, 0, 0}}, {"Blue", {0, 0, 255}}});
+    CTesselParams p =
+        params({{"Red", {255, 0, 0}}, {"Dark Red", {128, 0, 0}}, {"Blue", {0, 0, 255}}});
     EXPECT_TRUE(p.ChooseColorsForBrand(2)); // limits 768, 1536
     ASSERT_EQ(p.colorCount(), 2);
     EXPECT_TRUE(p.colors()[0].name == "Red" || p.colors()[0].name == "Dark Red");
