@@ -195,7 +195,7 @@ bool WA::Copy(WA& target, Point dstPt, const WA& src, Point srcPt, int width, in
     if (target.sharesPixelsWith(src)) from.detach();
     for (int j = 0; j < d.height; ++j)
         for (int i = 0; i < d.width; ++i) {
-            uint8_t r, g, b;
+            uint8_t r = 0, g = 0, b = 0;
             from.GetPixel(s.x + i, s.y + j, r, g, b);
             target.SetPixel(d.x + i, d.y + j, r);
         }
