@@ -1,6 +1,7 @@
 #include "doc/image_block.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <random>
@@ -21,40 +22,101 @@ WA noisyImage(uint32_t type, int w, int h, unsigned seed)
     return img;
 }
 
-std::vector<uint8_t> encode(const WA& img)
+std::vector<uint8_t> encode(const WA& img, size_t chunkBytes = kImageChunkBytes)
 {
     ArchiveWriter w;
-    writeImageBlock(w, img);
+    writeImageBlock(w, img, chunkBytes);
     return w.bytes();
+}
+
+// Decodes `block` with nothing but zlib, the way any reader of the format
+// would: one inflate (zlib header, default window) over the rows' bytes in
+// order, flushed after each row. Each row's bytes must complete exactly that
+// row. Returns the stored rows back to back, row 0 first.
+std::vector<uint8_t> inflateRowsPlainly(const std::vector<uint8_t>& block, const WA& like)
+{
+    ArchiveReader r(block);
+    r.skip(like.type() == WA_PAL256 ? 12 + 1024 : 12);
+    const size_t rowBytes = size_t(like.bytesPerRow());
+    std::vector<uint8_t> rows(rowBytes * size_t(like.height()));
+    z_stream z{};
+    EXPECT_EQ(inflateInit(&z), Z_OK);
+    z.next_out = rows.data();
+    z.avail_out = uInt(rows.size());
+    for (int y = 0; y < like.height(); ++y) {
+        std::vector<uint8_t> in(size_t(r.readInt32()));
+        r.readBytes(in.data(), in.size());
+        z.next_in = in.data();
+        z.avail_in = uInt(in.size());
+        const int rc = inflate(&z, Z_SYNC_FLUSH);
+        EXPECT_TRUE(rc == Z_OK || rc == Z_BUF_ERROR) << "row " << y << " rc " << rc;
+        EXPECT_EQ(z.total_out, rowBytes * size_t(y + 1)) << "row " << y;
+        EXPECT_EQ(z.avail_in, 0u) << "row " << y;
+        if (::testing::Test::HasFailure()) break;
+    }
+    inflateEnd(&z);
+    EXPECT_EQ(r.remaining(), 0u);
+    return rows;
+}
+
+std::vector<uint8_t> storedRows(const WA& img)
+{
+    std::vector<uint8_t> rows;
+    for (int y = 0; y < img.height(); ++y) rows.insert(rows.end(), img.row(y), img.row(y) + img.bytesPerRow());
+    return rows;
 }
 
 } // namespace
 
-TEST(ImageBlock, RoundTripEveryKindAndAwkwardWidths)
+// Each case goes through our reader and through plain zlib, and is written
+// twice: the rows must come back exactly (padding included) and the two
+// writes must be the same bytes whatever the threads did.
+TEST(ImageBlock, RoundTripsThroughOurReaderAndPlainZlib)
 {
+    constexpr size_t kOneRowPerChunk = 1;
     struct Case {
         uint32_t type;
         int w, h;
-    } cases[] = {{WA_TRUECOLOR, 1, 3}, {WA_TRUECOLOR, 601, 17}, {WA_PAL256, 5, 5},
-                 {WA_GREY, 1240, 9},   {WA_BILEVEL, 33, 4},    {WA_PAL16, 7, 2}};
+        size_t chunkBytes;
+    } cases[] = {
+        // One chunk: a single plain zlib stream.
+        {WA_TRUECOLOR, 1, 3, kImageChunkBytes},   {WA_TRUECOLOR, 601, 17, kImageChunkBytes},
+        {WA_PAL256, 5, 5, kImageChunkBytes},      {WA_GREY, 1240, 9, kImageChunkBytes},
+        {WA_BILEVEL, 33, 4, kImageChunkBytes},    {WA_PAL16, 7, 2, kImageChunkBytes},
+        {WA_GREY, 3, 1, kImageChunkBytes},
+        // Several chunks at the real chunk size: about 3.2 of them.
+        {WA_TRUECOLOR, 1501, 3000, kImageChunkBytes},
+        // Small chunks: each kind with a boundary after every row, rows
+        // wider than the 32 KiB window (the primed history starts mid-row),
+        // and chunks shorter than the window (it spans several chunks).
+        {WA_TRUECOLOR, 1, 1, kOneRowPerChunk},    {WA_TRUECOLOR, 13, 40, kOneRowPerChunk},
+        {WA_PAL256, 250, 31, kOneRowPerChunk},    {WA_GREY, 1239, 12, kOneRowPerChunk},
+        {WA_BILEVEL, 33, 64, kOneRowPerChunk},    {WA_PAL16, 999, 9, kOneRowPerChunk},
+        {WA_TRUECOLOR, 12001, 7, kOneRowPerChunk}, {WA_TRUECOLOR, 12001, 9, 50000},
+        {WA_GREY, 301, 500, 5000},                {WA_PAL256, 4097, 200, 3 * 4097},
+        {WA_BILEVEL, 8191, 300, 4000},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.type << ", " << c.w << " x " << c.h << ", chunks of "
+                                          << c.chunkBytes);
         WA img = noisyImage(c.type, c.w, c.h, 7);
         if (c.type == WA_PAL256) {
             PALETTEENTRY ink{200, 10, 20, 0};
             img.SetPaletteEntries(32, 1, &ink);
         }
-        const std::vector<uint8_t> bytes = encode(img);
+        const std::vector<uint8_t> bytes = encode(img, c.chunkBytes);
         ArchiveReader r(bytes);
-        WA back = readImageBlock(r, true);
+        WA back;
+        ASSERT_NO_THROW(back = readImageBlock(r, true));
         ASSERT_FALSE(back.isNull());
         EXPECT_EQ(r.remaining(), 0u);
         EXPECT_EQ(back.type(), c.type);
-        // Padding bytes are stored too, so the whole buffer must match.
-        EXPECT_EQ(std::memcmp(back.bits(), img.bits(), img.byteCount()), 0)
-            << "type " << c.type << " width " << c.w;
+        EXPECT_EQ(std::memcmp(back.bits(), img.bits(), img.byteCount()), 0);
         if (c.type == WA_PAL256) {
             EXPECT_EQ(back.palette(), img.palette());
         }
+        EXPECT_TRUE(inflateRowsPlainly(bytes, img) == storedRows(img));
+        EXPECT_TRUE(encode(img, c.chunkBytes) == bytes) << "a second write differs";
     }
 }
 
