@@ -44,7 +44,9 @@ int64_t WA::bytesPerRowFor(uint32_t type, int width)
     return bytes;
 }
 
-WaPalette WA::defaultPalette(uint32_t type)
+namespace {
+
+WaPalette buildDefaultPalette(uint32_t type)
 {
     WaPalette pal{};
     if (type == WA_BILEVEL) {
@@ -56,6 +58,20 @@ WaPalette WA::defaultPalette(uint32_t type)
     }
     return pal;
 }
+
+// Built once: images are made per region while a pattern is drawn, and
+// rebuilding 256 entries each time showed up in that loop.
+const WaPalette& sharedDefaultPalette(uint32_t type)
+{
+    static const WaPalette bilevel = buildDefaultPalette(WA_BILEVEL);
+    static const WaPalette sixteen = buildDefaultPalette(WA_PAL16);
+    static const WaPalette grey = buildDefaultPalette(WA_GREY);
+    return type == WA_BILEVEL ? bilevel : type == WA_PAL16 ? sixteen : grey;
+}
+
+} // namespace
+
+WaPalette WA::defaultPalette(uint32_t type) { return sharedDefaultPalette(type); }
 
 WA WA::create(uint32_t type, int width, int height, const PALETTEENTRY* palette)
 {
@@ -72,7 +88,7 @@ WA WA::create(uint32_t type, int width, int height, const PALETTEENTRY* palette)
     img.mWidth = width;
     img.mHeight = height;
     img.mBytesPerRow = int(stride);
-    img.mPalette = defaultPalette(type);
+    img.mPalette = sharedDefaultPalette(type);
     if (palette) {
         for (int i = 0; i < 256; ++i) img.mPalette[i] = palette[i];
     }
