@@ -1,0 +1,41 @@
+// One QApplication for every widget test, on the offscreen platform so the
+// suite runs without a display. The platform must be chosen before the
+// application object exists; ctest's discovery run goes through here too.
+#include <QApplication>
+#include <QIcon>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PIGMENTA_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PIGMENTA_ASAN 1
+#endif
+
+#ifdef PIGMENTA_ASAN
+// Font and platform libraries keep caches for the life of the process; they
+// are not ours to free. Everything of Pigmenta's own is still checked.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n"
+           "leak:libfreetype\n"
+           "leak:libglib-2.0\n"
+           "leak:libdbus-1\n"
+           "leak:QFontconfigDatabase\n";
+}
+#endif
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings written by widgets under test must never reach the user's files.
+    qputenv("XDG_CONFIG_HOME", "/nonexistent-pigmenta-test-config");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
