@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds an optimised Pigmenta in build/ and runs it:
 # the desktop program where there is a display, otherwise the command-line
-# road on a sample photo. Extra arguments go to the program.
+# road on a sample photo, then the desktop program on that project under a
+# virtual display, leaving a screenshot of it. Extra arguments go to the
+# desktop program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -21,3 +23,11 @@ echo "== $sample -> numbered pattern on one A4 page ($out/coffee.mop)"
 "$bin/pigmenta-cli" prepare "$sample" -o "$out/coffee.mop" --timings
 "$bin/pigmenta-cli" export "$out/coffee.mop" --pattern "$out/pattern.png" --converted "$out/converted.png"
 echo "Pattern: $out/pattern.png   Converted picture: $out/converted.png"
+if [ -x "$bin/pigmenta" ] && command -v xvfb-run >/dev/null; then
+  echo "== the desktop program on $out/coffee.mop under a virtual display"
+  # Settings of this demo only: graphical interface, no wizard; the user's stay untouched.
+  printf '[INTERFACE]\nWININTERFACE=0\n[WIZARD]\nSHOWONSTART=1\n' > "$out/demo-settings.ini"
+  xvfb-run -a -s "-screen 0 1600x1000x24" "$bin/pigmenta" --settings "$out/demo-settings.ini" \
+    --screenshot "$out/desktop.png" "$out/coffee.mop"
+  echo "Screenshot of the desktop program: $out/desktop.png"
+fi

@@ -1,0 +1,27 @@
+#pragma once
+// Pieces every small dialog of this folder is built from, so that they look
+// and behave alike: OK/Cancel wired to accept/reject, texts of the string
+// table, a minimum width in characters rather than pixels.
+
+#include <QString>
+
+class QDialog;
+class QDialogButtonBox;
+class QWidget;
+
+namespace pigmenta::dialogs {
+
+// OK and Cancel (object name "buttons"), wired to the dialog's accept() and
+// reject(). OK is the default button.
+QDialogButtonBox* okCancelButtons(QDialog* dialog);
+// OK only, for the information dialogs; Escape closes them too.
+QDialogButtonBox* okButton(QDialog* dialog);
+
+// The text of a string-table id.
+QString programText(int id);
+
+// Keeps `widget` at least `chars` average characters wide, so wrapped texts
+// and narrow forms stay readable at any font size.
+void setMinimumWidthInChars(QWidget* widget, int chars);
+
+} // namespace pigmenta::dialogs

@@ -1,0 +1,56 @@
+#include "app/dialogs/rotate_dialog.h"
+
+#include "app/dialogs/dialog_parts.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace pigmenta::dialogs {
+
+RotateDialog::RotateDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Rotate picture"));
+    mAngle = new QSpinBox(this);
+    mAngle->setObjectName(QStringLiteral("angle"));
+    mAngle->setRange(0, kMaxDegrees);
+    auto* caption = new QLabel(QStringLiteral("Angle (degrees): "), this);
+    caption->setBuddy(mAngle);
+    auto* form = new QFormLayout;
+    form->addRow(caption, mAngle);
+
+    mRight = new QRadioButton(QStringLiteral("&Right"), this);
+    mRight->setObjectName(QStringLiteral("right"));
+    mRight->setChecked(true);
+    mLeft = new QRadioButton(QStringLiteral("&Left"), this);
+    mLeft->setObjectName(QStringLiteral("left"));
+    auto* direction = new QHBoxLayout;
+    direction->addWidget(mRight);
+    direction->addWidget(mLeft);
+    direction->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(direction);
+    layout->addWidget(okCancelButtons(this));
+    setMinimumWidthInChars(this, 30);
+    mAngle->setFocus();
+}
+
+RotateChoice RotateDialog::choice() const
+{
+    return RotateChoice{mAngle->value(), mRight->isChecked()};
+}
+
+std::optional<RotateChoice> rotate(QWidget* parent)
+{
+    RotateDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.choice();
+}
+
+} // namespace pigmenta::dialogs

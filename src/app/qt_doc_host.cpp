@@ -1,0 +1,204 @@
+#include "app/qt_doc_host.h"
+
+#include "app/dialogs/dialogs.h"
+#include "app/main_frame.h"
+#include "app/pattern_app.h"
+#include "app/progress_window.h"
+#include "doc/strings.h"
+#include "view/tessel20_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrinterInfo>
+
+namespace pigmenta {
+
+unsigned messageStyleBits(MsgStyle style)
+{
+    switch (style) {
+    case MsgStyle::YesNo: return 0x04 | 0x20;       // question
+    case MsgStyle::YesNoCancel: return 0x03 | 0x30; // exclamation
+    case MsgStyle::Ok: break;
+    }
+    return 0x00 | 0x30;
+}
+
+MsgAnswer QtDocHost::messageBox(int stringId, MsgStyle style, const std::string& arg)
+{
+    QString text = QString::fromUtf8(LoadString(stringId));
+    if (!arg.empty()) text.replace(QStringLiteral("%1"), QString::fromStdString(arg));
+    switch (mApp.messageBox(text, messageStyleBits(style))) {
+    case 6: return MsgAnswer::Yes;
+    case 7: return MsgAnswer::No;
+    case 2: return MsgAnswer::Cancel;
+    default: return MsgAnswer::Ok;
+    }
+}
+
+bool QtDocHost::standardInterface() const { return mApp.settings().standardInterface(); }
+
+void QtDocHost::showError(const std::string& text)
+{
+    mApp.messageBox(QString::fromStdString(text), 0x30);
+}
+
+// --- dialogs -------------------------------------------------------------------------
+
+std::optional<CTesselParams> QtDocHost::runColorsDialog(const CTesselParams&, const WA&)
+{
+    mApp.messageBox(QStringLiteral("The colors dialog is not available in this version yet."), 0x40);
+    return std::nullopt;
+}
+
+std::optional<int> QtDocHost::runPatternTypeDialog(int method)
+{
+    return dialogs::patternType(mApp.frame(), method);
+}
+
+std::optional<int32_t> QtDocHost::runBorderColorDialog(int32_t colorRef)
+{
+    return dialogs::borderColor(mApp.frame(), colorRef);
+}
+
+std::optional<RotateChoice> QtDocHost::runRotateDialog() { return dialogs::rotate(mApp.frame()); }
+
+std::optional<uint32_t> QtDocHost::runBackgroundColorDialog(int titleId)
+{
+    return dialogs::backgroundColor(mApp.frame(), QString::fromUtf8(LoadString(titleId)));
+}
+
+std::optional<ResizeChoice> QtDocHost::runResizeDialog(int width, int height)
+{
+    return dialogs::resize(mApp.frame(), width, height);
+}
+
+std::optional<int> QtDocHost::runSmartTuneDialog(
+    const std::array<ToneCurve, kSmartTuneMethodCount>& curves)
+{
+    return dialogs::smartTune(mApp.frame(), curves,
+                              [this](const PreviewTable* t) { setPreviewTable(t); });
+}
+
+std::optional<PosterizeLevels> QtDocHost::runPosterizeDialog()
+{
+    return dialogs::posterize(mApp.frame(), [this](const PreviewTable* t) { setPreviewTable(t); });
+}
+
+std::optional<int> QtDocHost::runReduceColorsDialog(int start)
+{
+    return dialogs::reduceColors(mApp.frame(), start);
+}
+
+void QtDocHost::showPictureInfo(const PictureInfo& info) { dialogs::pictureInfo(mApp.frame(), info); }
+
+void QtDocHost::showPatternInfo(const PatternInfo& info) { dialogs::patternInfo(mApp.frame(), info); }
+
+void QtDocHost::showApplicationInfo() { mApp.onCommand(32798); }
+
+std::optional<std::string> QtDocHost::askProjectPath(const std::string& suggested)
+{
+    std::optional<std::string> path = dialogs::askProjectPath(
+        mApp.frame(), suggested, QString::fromStdString(mApp.settings().projects));
+    if (path) mApp.addRecentFile(QString::fromStdString(*path));
+    return path;
+}
+
+// --- notifications -------------------------------------------------------------------
+
+void QtDocHost::selectStage(int stageValue)
+{
+    if (CMainFrame* f = mApp.frame()) f->selectStage(stageValue);
+}
+
+void QtDocHost::editingStarts()
+{
+    if (CMainFrame* f = mApp.frame()) f->editingStarted();
+}
+
+void QtDocHost::editingEnds()
+{
+    if (CMainFrame* f = mApp.frame()) f->editingEnded();
+}
+
+void QtDocHost::refreshTaskBar()
+{
+    if (CMainFrame* f = mApp.frame()) f->refreshCommandStates();
+}
+
+void QtDocHost::updateAllViews()
+{
+    if (CMainFrame* f = mApp.frame()) {
+        f->view()->documentChanged();
+        f->setWindowTitleFromDocument();
+    }
+}
+
+void QtDocHost::resetScrollSizes()
+{
+    if (CMainFrame* f = mApp.frame()) f->view()->fitToWindow();
+}
+
+void QtDocHost::documentEmptied()
+{
+    if (CMainFrame* f = mApp.frame()) f->documentEmptied();
+}
+
+void QtDocHost::releaseMouseCapture()
+{
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+}
+
+void QtDocHost::setPreviewTable(const PreviewTable* table)
+{
+    if (CMainFrame* f = mApp.frame()) f->view()->setPreviewTable(table);
+}
+
+void QtDocHost::popupMenu(int menu)
+{
+    if (CMainFrame* f = mApp.frame()) f->popupMenu(menu);
+}
+
+bool QtDocHost::handleCommand(int id)
+{
+    CMainFrame* f = mApp.frame();
+    return f && f->hostCommand(id);
+}
+
+bool QtDocHost::commandEnabled(int id) const
+{
+    CMainFrame* f = mApp.frame();
+    return f && f->hostCommandEnabled(id);
+}
+
+bool QtDocHost::commandChecked(int id) const
+{
+    CMainFrame* f = mApp.frame();
+    return f && f->hostCommandChecked(id);
+}
+
+void QtDocHost::postCommand(int id)
+{
+    if (CMainFrame* f = mApp.frame())
+        QMetaObject::invokeMethod(f, [f, id] { f->runCommand(id); }, Qt::QueuedConnection);
+}
+
+std::optional<std::pair<int, int>> QtDocHost::defaultPrinterPage() const
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return std::nullopt;
+    const QPageLayout layout(info.defaultPageSize(), QPageLayout::Portrait, QMarginsF());
+    const QRect r = layout.paintRectPixels(300);
+    if (r.isEmpty()) return std::nullopt;
+    return std::make_pair(r.width(), r.height());
+}
+
+// --- progress --------------------------------------------------------------------------
+
+void QtDocHost::progressBegin(int passes) { mApp.progress().begin(passes); }
+void QtDocHost::progressEnd() { mApp.progress().end(); }
+void QtDocHost::progressPass() { mApp.progress().nextPass(); }
+bool QtDocHost::progressStep(int done, int total) { return mApp.progress().step(done, total); }
+void QtDocHost::beginBusy() { mApp.progress().beginBusy(); }
+void QtDocHost::endBusy() { mApp.progress().endBusy(); }
+
+} // namespace pigmenta

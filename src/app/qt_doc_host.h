@@ -1,0 +1,67 @@
+#pragma once
+// The document's host in the desktop program: messages through the
+// application's message box, dialogs, notifications to the main frame and
+// the view, progress through the application's progress window.
+
+#include "doc/doc_host.h"
+
+namespace pigmenta {
+
+class CPatternApp;
+
+class QtDocHost : public DocHost {
+public:
+    explicit QtDocHost(CPatternApp& app) : mApp(app) {}
+
+    MsgAnswer messageBox(int stringId, MsgStyle style, const std::string& arg = {}) override;
+    bool standardInterface() const override;
+    void showError(const std::string& text) override;
+
+    std::optional<CTesselParams> runColorsDialog(const CTesselParams&, const WA& picture) override;
+    std::optional<int> runPatternTypeDialog(int method) override;
+    std::optional<int32_t> runBorderColorDialog(int32_t colorRef) override;
+    std::optional<RotateChoice> runRotateDialog() override;
+    std::optional<uint32_t> runBackgroundColorDialog(int titleId) override;
+    std::optional<ResizeChoice> runResizeDialog(int width, int height) override;
+    std::optional<int> runSmartTuneDialog(
+        const std::array<ToneCurve, kSmartTuneMethodCount>& curves) override;
+    std::optional<PosterizeLevels> runPosterizeDialog() override;
+    std::optional<int> runReduceColorsDialog(int start) override;
+    void showPictureInfo(const PictureInfo&) override;
+    void showPatternInfo(const PatternInfo&) override;
+    void showApplicationInfo() override;
+    std::optional<std::string> askProjectPath(const std::string& suggested) override;
+
+    void selectStage(int stageValue) override;
+    void editingStarts() override;
+    void editingEnds() override;
+    void refreshTaskBar() override;
+    void updateAllViews() override;
+    void resetScrollSizes() override;
+    void documentEmptied() override;
+    void releaseMouseCapture() override;
+    void setPreviewTable(const PreviewTable* table) override;
+    void popupMenu(int menu) override;
+    bool handleCommand(int id) override;
+    bool commandEnabled(int id) const override;
+    bool commandChecked(int id) const override;
+    void postCommand(int id) override;
+
+    std::optional<std::pair<int, int>> defaultPrinterPage() const override;
+
+    void progressBegin(int passes) override;
+    void progressEnd() override;
+    void progressPass() override;
+    bool progressStep(int done, int total) override;
+    void beginBusy() override;
+    void endBusy() override;
+
+private:
+    CPatternApp& mApp;
+};
+
+// The classic message-box style bits for a document message: button group in
+// the low nibble, icon group above.
+unsigned messageStyleBits(MsgStyle style);
+
+} // namespace pigmenta

@@ -1,0 +1,335 @@
+// The desktop program as a user meets it: start-up with fresh settings, both
+// interface modes, commands from menus and bars, Prepare with progress,
+// projects opened from the command line and by dropping. Settings, folders
+// and projects live in a temporary folder.
+#include "app/app_commands.h"
+#include "app/main_frame.h"
+#include "app/pattern_app.h"
+#include "app/progress_window.h"
+#include "acquire/image_file.h"
+#include "temp_dir.h"
+#include "ui/skin_bar.h"
+#include "view/tessel20_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace pigmenta;
+using pigmenta::test::TempDir;
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+struct Messages {
+    std::vector<QString> texts;
+    int answer = 6; // Yes
+};
+
+// One program run over a temporary folder.
+class AppRun {
+public:
+    AppRun(const TempDir& dir, std::optional<int> interfaceChoice = 0, bool splash = false)
+    {
+        AppEnvironment env;
+        env.settingsFile = q(dir.file("settings.ini"));
+        env.appDir = q(dir.path());
+        env.brandDir = QStringLiteral(PIGMENTA_BRANDS_DIR);
+        env.splash = splash;
+        app = std::make_unique<CPatternApp>(env);
+        app->interfaceChooser = [this, interfaceChoice] {
+            ++interfaceAsked;
+            return interfaceChoice;
+        };
+        app->messageHook = [this](const QString& text, unsigned) {
+            messages.texts.push_back(text);
+            return messages.answer;
+        };
+    }
+    ~AppRun()
+    {
+        if (started) app->exit();
+    }
+    bool start(QStringList extra = {})
+    {
+        started = app->start(QStringList{QStringLiteral("pigmenta")} + extra);
+        return started;
+    }
+    CMainFrame& frame() { return *app->frame(); }
+    CTessel20Doc& doc() { return *app->document(); }
+
+    std::unique_ptr<CPatternApp> app;
+    Messages messages;
+    int interfaceAsked = 0;
+    bool started = false;
+};
+
+WA samplePicture(int w = 320, int h = 200)
+{
+    QImage img(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixelColor(x, y, QColor(x * 255 / w, y * 255 / h, (x < w / 2) ? 40 : 220));
+    return fromQImage(img);
+}
+
+} // namespace
+
+TEST(AppStart, FirstStartAsksForTheInterfaceAndWritesTheSettingsAtExit)
+{
+    TempDir dir;
+    {
+        AppRun run(dir, 0, true);
+        ASSERT_TRUE(run.start());
+        EXPECT_EQ(run.interfaceAsked, 1);
+        EXPECT_TRUE(run.app->splashShown());
+        EXPECT_TRUE(run.app->wizardSent());
+        EXPECT_EQ(run.app->settings().projects, dir.path() + "/Projects");
+        EXPECT_TRUE(QFile::exists(q(dir.path() + "/Projects")));
+        EXPECT_EQ(run.frame().currentToolSet(), 2); // "Start your work"
+    }
+    QSettings ini(q(dir.file("settings.ini")), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("INTERFACE/WININTERFACE")).toInt(), 0);
+    EXPECT_EQ(ini.value(QStringLiteral("INTERFACE/MENU")).toInt(), 1);
+    EXPECT_EQ(ini.value(QStringLiteral("PRINT/MARKEACH")).toInt(), 10);
+    EXPECT_EQ(ini.value(QStringLiteral("PATHS/PROJECTS")).toString(), q(dir.path() + "/Projects"));
+
+    // The second start does not ask again.
+    AppRun again(dir, std::nullopt);
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(again.interfaceAsked, 0);
+}
+
+TEST(AppStart, CancellingTheInterfaceChoiceEndsTheStart)
+{
+    TempDir dir;
+    AppRun run(dir, std::nullopt);
+    EXPECT_FALSE(run.start());
+    EXPECT_EQ(run.interfaceAsked, 1);
+}
+
+TEST(AppStart, AProjectOnTheCommandLineOpensWithoutSplashOrWizard)
+{
+    TempDir dir;
+    const std::string project = dir.file("cat.mop");
+    {
+        AppRun run(dir);
+        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("cat.png")));
+        std::string error;
+        ASSERT_TRUE(run.doc().OnSaveDocument(project, &error)) << error;
+    }
+    AppRun run(dir, std::nullopt, true);
+    ASSERT_TRUE(run.start({q(project)}));
+    EXPECT_FALSE(run.app->splashShown());
+    EXPECT_FALSE(run.app->wizardSent());
+    EXPECT_EQ(run.doc().pathName(), project);
+    EXPECT_TRUE(run.doc().hasInitial());
+    EXPECT_TRUE(run.frame().action(cmd::ZoomIn)->isEnabled());
+
+    // A project that cannot be opened ends the start with a message.
+    AppRun bad(dir, std::nullopt);
+    EXPECT_FALSE(bad.start({q(dir.file("missing.mop"))}));
+    EXPECT_EQ(bad.messages.texts.size(), 1u);
+}
+
+TEST(AppFrame, BothInterfaceModesShowTheirOwnBars)
+{
+    TempDir dir;
+    AppRun run(dir, 0);
+    ASSERT_TRUE(run.start());
+    CMainFrame& f = run.frame();
+    struct Case {
+        int winInterface, menu, graph;
+        bool menuBar, stageBar, mainToolBar;
+    };
+    const Case cases[] = {
+        {0, 1, 1, true, true, false},
+        {0, 0, 1, false, true, false},
+        {0, 1, 0, true, false, false},
+        {1, 0, 1, true, false, true}, // the standard interface always has its menu
+        {1, 1, 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        run.app->settings().winInterface = c.winInterface;
+        run.app->settings().menu = c.menu;
+        run.app->settings().graph = c.graph;
+        f.applyInterfaceMode();
+        EXPECT_EQ(f.menuBar()->isVisibleTo(&f), c.menuBar) << c.winInterface << c.menu << c.graph;
+        EXPECT_EQ(f.stageBar()->isVisibleTo(&f), c.stageBar) << c.winInterface << c.menu << c.graph;
+        EXPECT_EQ(f.taskBar()->isVisibleTo(&f), c.stageBar);
+        EXPECT_EQ(f.mainToolBar()->isVisibleTo(&f), c.mainToolBar);
+        EXPECT_EQ(f.brushToolBar()->isVisibleTo(&f), c.mainToolBar);
+    }
+}
+
+TEST(AppFrame, MenuAndToolbarTogglesNeverLeaveBothOff)
+{
+    TempDir dir;
+    AppRun run(dir, 0);
+    ASSERT_TRUE(run.start());
+    AppSettings& s = run.app->settings();
+    run.frame().runCommand(cmd::ShowHideToolbars); // graph off, menu stays on
+    EXPECT_EQ(s.graph, 0);
+    EXPECT_EQ(s.menu, 1);
+    run.frame().runCommand(cmd::ShowHideMenu); // menu off while the bars are off: bars back on
+    EXPECT_EQ(s.menu, 0);
+    EXPECT_EQ(s.graph, 1);
+    EXPECT_FALSE(run.frame().menuBar()->isVisibleTo(&run.frame()));
+
+    // The standard interface shows the menu even with MENU off, and the
+    // graphical toggles are disabled there.
+    run.frame().runCommand(cmd::StandardInterface);
+    EXPECT_EQ(s.winInterface, 1);
+    EXPECT_TRUE(run.frame().menuBar()->isVisibleTo(&run.frame()));
+    EXPECT_FALSE(run.frame().action(cmd::ShowHideMenu)->isEnabled());
+    EXPECT_TRUE(run.frame().action(cmd::StandardInterface)->isChecked());
+}
+
+TEST(AppFrame, SelectStageDoesNothingWithoutTheGraphicBars)
+{
+    TempDir dir;
+    AppRun run(dir, 0);
+    ASSERT_TRUE(run.start());
+    run.app->settings().graph = 0;
+    run.frame().applyInterfaceMode();
+    const int before = run.frame().currentToolSet();
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_CLIPBOARD, ""));
+    EXPECT_EQ(run.frame().currentToolSet(), before);
+    EXPECT_FALSE(run.doc().isEditing());
+}
+
+TEST(AppFrame, CommandsFollowTheDocumentFromPictureToPattern)
+{
+    TempDir dir;
+    AppRun run(dir, 1); // standard interface: menus and toolbars
+    ASSERT_TRUE(run.start());
+    CMainFrame& f = run.frame();
+    for (int id : std::initializer_list<int>{cmd::Prepare, cmd::ZoomIn, cmd::ViewConverted, cmd::SavePatternAs})
+        EXPECT_FALSE(f.action(id)->isEnabled()) << id;
+
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
+    f.refreshCommandStates();
+    EXPECT_TRUE(f.action(cmd::Prepare)->isEnabled());
+    EXPECT_TRUE(f.action(cmd::ZoomIn)->isEnabled());
+    EXPECT_FALSE(f.action(cmd::SavePatternAs)->isEnabled());
+
+    // Prepare from the menu, with the progress window on the way.
+    f.action(cmd::Prepare)->trigger();
+    ASSERT_TRUE(run.doc().hasConverted());
+    EXPECT_EQ(run.doc().stage(), 1);
+    EXPECT_TRUE(f.action(cmd::SavePatternAs)->isEnabled());
+    EXPECT_TRUE(f.action(cmd::ViewConverted)->isChecked());
+    EXPECT_EQ(run.app->progress().window(), nullptr); // closed again
+
+    f.action(cmd::ViewPattern)->trigger();
+    EXPECT_EQ(run.doc().stage(), 2);
+    EXPECT_TRUE(f.action(cmd::ViewPattern)->isChecked());
+    EXPECT_FALSE(f.action(cmd::ViewConverted)->isChecked());
+
+    // Undo brings the picture stage back.
+    f.action(cmd::Undo)->trigger();
+    f.action(cmd::Undo)->trigger();
+    EXPECT_FALSE(run.doc().hasConverted());
+}
+
+TEST(AppFrame, StageButtonsDriveTheDocumentInTheGraphicalInterface)
+{
+    TempDir dir;
+    AppRun run(dir, 0);
+    ASSERT_TRUE(run.start());
+    CMainFrame& f = run.frame();
+    EXPECT_EQ(f.stageBar()->buttonIds().size(), 5u);
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
+    // A picture from a file in the graphical interface leads to "Edit your picture".
+    EXPECT_EQ(f.currentToolSet(), 3);
+    EXPECT_TRUE(run.doc().isEditing());
+
+    f.runCommand(cmd::StageSettings);
+    EXPECT_EQ(f.currentToolSet(), 4);
+    EXPECT_FALSE(run.doc().isEditing());
+
+    f.runCommand(cmd::StagePattern); // makes the pattern when there is none
+    EXPECT_EQ(f.currentToolSet(), 5);
+    EXPECT_TRUE(run.doc().hasConverted());
+
+    f.runCommand(cmd::StageFinish);
+    EXPECT_EQ(f.currentToolSet(), 6);
+    const std::vector<int> finish = f.taskBar()->buttonIds();
+    EXPECT_NE(std::find(finish.begin(), finish.end(), cmd::FileSave), finish.end());
+}
+
+TEST(AppFrame, ADroppedProjectOpensAndADroppedPictureDoesNot)
+{
+    TempDir dir;
+    const std::string project = dir.file("dropped.mop");
+    AppRun run(dir, 1);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
+    std::string error;
+    ASSERT_TRUE(run.doc().OnSaveDocument(project, &error)) << error;
+    run.doc().OnNewDocument();
+    ASSERT_FALSE(run.doc().hasInitial());
+
+    QImage(8, 8, QImage::Format_RGB888).save(q(dir.file("p.png")));
+    QMimeData picture;
+    picture.setUrls({QUrl::fromLocalFile(q(dir.file("p.png")))});
+    EXPECT_FALSE(CMainFrame::acceptsDrop(&picture));
+    run.frame().openDropped(picture.urls());
+    EXPECT_FALSE(run.doc().hasInitial());
+
+    QMimeData both;
+    both.setUrls({QUrl::fromLocalFile(q(dir.file("p.png"))), QUrl::fromLocalFile(q(project))});
+    EXPECT_TRUE(CMainFrame::acceptsDrop(&both));
+    run.frame().openDropped(both.urls());
+    EXPECT_EQ(run.doc().pathName(), project);
+    EXPECT_TRUE(run.doc().hasInitial());
+    EXPECT_TRUE(run.messages.texts.empty());
+}
+
+TEST(ProgressStep, EscapeCancelsWhileAPercentageShows)
+{
+    QWidget main;
+    ProgressStep progress(&main);
+    progress.begin(1);
+    progress.nextPass();
+    ASSERT_NE(progress.window(), nullptr);
+    EXPECT_FALSE(progress.step(10, 100)); // first step: nothing to cancel yet
+    EXPECT_EQ(progress.window()->text(), QStringLiteral("Processed: 9%"));
+    EXPECT_TRUE(progress.window()->cancelLineVisible());
+
+    // Other keys and clicks are swallowed; a released Escape cancels.
+    QApplication::postEvent(&main, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    EXPECT_FALSE(progress.step(20, 100));
+    QApplication::postEvent(&main, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_TRUE(progress.step(30, 100));
+    EXPECT_EQ(progress.window(), nullptr);
+}
+
+TEST(ProgressStep, TheLastStretchCannotBeCancelled)
+{
+    QWidget main;
+    ProgressStep progress(&main);
+    progress.begin(1);
+    progress.nextPass();
+    progress.step(100, 100);
+    ASSERT_NE(progress.window(), nullptr);
+    EXPECT_EQ(progress.window()->text(), QStringLiteral("Generating template"));
+    EXPECT_FALSE(progress.window()->cancelLineVisible());
+    QApplication::postEvent(&main, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_FALSE(progress.step(100, 100));
+    progress.end();
+    EXPECT_EQ(progress.window(), nullptr);
+}
