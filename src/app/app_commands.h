@@ -4,6 +4,7 @@
 // of the program's identity: skins and settings refer to them.
 
 #include "doc/command_ids.h"
+#include "view/view_commands.h"
 
 namespace pigmenta::cmd {
 
@@ -30,20 +31,19 @@ enum : int {
     RecentFirst = 57616, // four recent projects
     RecentLast = 57619,
 
-    // View
-    ZoomIn = 32866,
-    ZoomOut = 32865,
-    ActualSize = 32864,
-    Info = 32867, // same id as Properties
+    // View (the view carries these out itself)
+    ZoomIn = viewcmd::ZoomIn,
+    ZoomOut = viewcmd::ZoomOut,
+    ActualSize = viewcmd::ActualSize,
     Scale = 32868, // fit to window
-    Print = 33105,
-    PrintInitial = 33111,
-    PrintConverted = 33112,
-    PrintPattern = 33113,
-    PreviewInitial = 33114,
-    PreviewConverted = 33115,
-    PreviewPattern = 33116,
-    PreviewColorKey = 32863,
+    Print = viewcmd::Print,
+    PrintInitial = viewcmd::PrintInitial,
+    PrintConverted = viewcmd::PrintConverted,
+    PrintPattern = viewcmd::PrintPattern,
+    PreviewInitial = viewcmd::PreviewInitial,
+    PreviewConverted = viewcmd::PreviewConverted,
+    PreviewPattern = viewcmd::PreviewPattern,
+    PreviewColorKey = viewcmd::PreviewColorKey,
 };
 
 } // namespace pigmenta::cmd

@@ -108,6 +108,12 @@ CMainFrame::CMainFrame(CPatternApp& app, CTessel20Doc& doc)
                                                        mView->zoomDenominator(), 0, 'f', 1));
     });
 
+    connect(mView, &CTessel20View::printRequested, this, [this](int, bool preview) {
+        statusBar()->showMessage(preview ? QStringLiteral("Print preview is not available in this version yet.")
+                                         : QStringLiteral("Printing is not available in this version yet."),
+                                 5000);
+    });
+
     buildMenus();
     buildToolBars();
 

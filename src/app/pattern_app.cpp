@@ -3,6 +3,7 @@
 #include "app/app_commands.h"
 #include "app/dialogs/dialogs.h"
 #include "app/main_frame.h"
+#include "acquire/picture_transfer.h"
 #include "app/progress_window.h"
 #include "app/qt_doc_host.h"
 #include "doc/strings.h"
@@ -206,6 +207,13 @@ bool CPatternApp::start(const QStringList& arguments)
 void CPatternApp::exit()
 {
     if (!mStarted || !mStore) return;
+    if (mFrame) {
+        // The export commands remember their folders in the frame for the run.
+        const PictureFolders& f = mFrame->folders();
+        mSettings.images = f.images.toStdString();
+        mSettings.converted = f.converted.toStdString();
+        mSettings.patterns = f.patterns.toStdString();
+    }
     mSettings.write(*mStore);
     writeRecentFiles();
     mStore->sync();

@@ -129,6 +129,7 @@ private:
     void refreshMenu(QMenu* menu);
     void requestPrint(int subject, bool preview);
 
+    void paintEmptyHint(QPainter& painter);
     void paintBackground(QPainter& painter, const QRegion& region);
     void paintPicture(QPainter& painter, const QImage& source, const QRect& windowRect);
     void paintSelection(QPainter& painter, const QRegion& region);

@@ -61,13 +61,30 @@ void CTessel20View::paintEvent(QPaintEvent* event)
     const QRect picture = pictureWindowRect();
     const QRegion exposed = event->region();
     paintBackground(painter, exposed.subtracted(picture));
-    if (picture.isEmpty()) return;
+    if (picture.isEmpty()) {
+        paintEmptyHint(painter);
+        return;
+    }
     const QImage source = currentSource();
     if (source.isNull()) return;
     const QRegion onPicture = exposed.intersected(picture);
     for (const QRect& r : onPicture)
         paintPicture(painter, source, r);
     if (mDoc.selection()) paintSelection(painter, onPicture);
+}
+
+// With nothing to show, a newcomer is told where a project starts.
+void CTessel20View::paintEmptyHint(QPainter& painter)
+{
+    painter.save();
+    QFont font = painter.font();
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    painter.setFont(font);
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(viewport()->rect().adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap,
+                     QStringLiteral("Load a picture to begin (Ctrl+L), paste one (Ctrl+P),\n"
+                                    "or open a project (Ctrl+O or drop a .mop file here)."));
+    painter.restore();
 }
 
 void CTessel20View::paintBackground(QPainter& painter, const QRegion& region)

@@ -3,10 +3,13 @@
 // projects opened from the command line and by dropping. Settings, folders
 // and projects live in a temporary folder.
 #include "app/app_commands.h"
+#include "app/command_table.h"
+#include "ui/skin_layout.h"
 #include "app/main_frame.h"
 #include "app/pattern_app.h"
 #include "app/progress_window.h"
 #include "acquire/image_file.h"
+#include "acquire/picture_transfer.h"
 #include "temp_dir.h"
 #include "ui/skin_bar.h"
 #include "view/tessel20_view.h"
@@ -25,6 +28,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
 
 using namespace pigmenta;
 using pigmenta::test::TempDir;
@@ -332,4 +338,87 @@ TEST(ProgressStep, TheLastStretchCannotBeCancelled)
     EXPECT_FALSE(progress.step(100, 100));
     progress.end();
     EXPECT_EQ(progress.window(), nullptr);
+}
+
+TEST(AppStart, ExportFoldersChosenDuringTheRunAreStoredAtExit)
+{
+    TempDir dir;
+    const std::string elsewhere = dir.file("exports");
+    std::filesystem::create_directories(elsewhere);
+    {
+        AppRun run(dir, 1);
+        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
+        run.frame().runCommand(cmd::Prepare);
+        ASSERT_TRUE(run.doc().hasConverted());
+        run.frame().transfer().setSaveChooser(
+            [&](QWidget*, const QString&, const QString&) { return q(elsewhere + "/pattern.png"); });
+        run.frame().runCommand(cmd::SavePatternAs);
+        EXPECT_TRUE(QFile::exists(q(elsewhere + "/pattern.png")));
+    }
+    QSettings ini(q(dir.file("settings.ini")), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("PATHS/PATTERNS")).toString(), q(elsewhere));
+    EXPECT_EQ(ini.value(QStringLiteral("PATHS/CONVERTED")).toString(), q(dir.path() + "/Projects/"));
+}
+
+// The road a new user takes: a photo from disk, Prepare, the pattern, both
+// interface modes. With PIGMENTA_SHOTS set to a folder, each step leaves a
+// screenshot there for a person to look at.
+TEST(AppWalkthrough, PhotoToPatternInBothModes)
+{
+    TempDir dir;
+    const QString shots = qEnvironmentVariable("PIGMENTA_SHOTS");
+    AppRun run(dir, 0);
+    ASSERT_TRUE(run.start());
+    CMainFrame& f = run.frame();
+    f.resize(1280, 800);
+    const auto shot = [&](const char* name) {
+        f.taskBar()->finishAnimation();
+        f.stageBar()->finishAnimation();
+        if (!shots.isEmpty()) f.grab().save(shots + QLatin1Char('/') + QLatin1String(name));
+    };
+    shot("1-start.png");
+
+    const QString photo = QStringLiteral(PIGMENTA_SAMPLES_DIR "/coffee.png");
+    f.transfer().setOpenChooser([&](QWidget*, const QString&) { return photo; });
+    f.runCommand(cmd::LoadPicture);
+    ASSERT_TRUE(run.doc().hasInitial());
+    EXPECT_EQ(run.doc().originPath(), photo.toStdString());
+    EXPECT_EQ(f.currentToolSet(), 3); // "Edit your picture"
+    shot("2-picture.png");
+
+    f.runCommand(cmd::StagePattern);
+    ASSERT_TRUE(run.doc().hasConverted());
+    f.runCommand(cmd::ViewPattern);
+    EXPECT_EQ(run.doc().stage(), 2);
+    shot("3-pattern.png");
+    f.runCommand(cmd::ActualSize);
+    EXPECT_EQ(f.view()->zoomNumerator(), 1000);
+    shot("4-pattern-actual-size.png");
+
+    f.runCommand(cmd::StandardInterface);
+    EXPECT_TRUE(f.mainToolBar()->isVisibleTo(&f));
+    shot("5-standard.png");
+}
+
+// Every button of every skinned set, and every command with a menu entry,
+// has one entry in the command table: a text, a status prompt, and a route.
+TEST(CommandTable, EveryBarButtonHasItsTextAndPrompt)
+{
+    std::set<int> seen;
+    for (const CommandInfo& c : commandTable()) {
+        EXPECT_TRUE(seen.insert(c.id).second) << "twice: " << c.id;
+        EXPECT_NE(std::string(c.text), "") << c.id;
+        EXPECT_NE(std::string(c.prompt), "") << c.id;
+    }
+    for (int set : {1, 2, 3, 4, 5, 6, 9, 10}) {
+        for (const skin::SkinItem& item : skin::skinSet(set)) {
+            EXPECT_NE(findCommand(item.commandId), nullptr) << "set " << set << " id " << item.commandId;
+        }
+    }
+    // The texts the program has always shown stand exactly.
+    EXPECT_STREQ(findCommand(cmd::PastePicture)->prompt, "Paste picture frome clipboard");
+    EXPECT_STREQ(findCommand(cmd::PastePicture)->shortcut, "Ctrl+P");
+    EXPECT_STREQ(findCommand(cmd::Prepare)->prompt, "Create drawing pattern");
+    EXPECT_STREQ(findCommand(cmd::SelectNone)->shortcut, "Ctrl+R");
 }
