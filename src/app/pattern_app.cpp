@@ -87,6 +87,7 @@ CPatternApp::CPatternApp(AppEnvironment env) : mEnv(std::move(env)) {}
 
 CPatternApp::~CPatternApp()
 {
+    delete mSplash; // still up when the run was shorter than its three seconds
     delete mFrame;
     mDoc.reset();
 }
