@@ -493,6 +493,9 @@ void CMainFrame::selectStage(int n)
 
 void CMainFrame::showToolSet(int n)
 {
+    static constexpr int kStageOfSet[] = {0, 0, cmd::StageStart, cmd::StagePicture,
+                                          cmd::StageSettings, cmd::StagePattern, cmd::StageFinish};
+    if (n >= 2 && n <= 6) mStageBar->setMarked(kStageOfSet[n]);
     std::vector<int> ids;
     for (const skin::SkinItem& item : skin::skinSet(n)) ids.push_back(item.commandId);
     mTaskBar->showButtons(ids);

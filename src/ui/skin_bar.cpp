@@ -230,6 +230,22 @@ void CSkinBar::paintEvent(QPaintEvent*)
         p.fillRect(rect(), QColor(0x17, 0x47, 0x5c));
     else
         p.drawPixmap(0, 0, composed);
+    // The marked button (the stage the user is at) sits on a soft light plate,
+    // so the bar always says where the work stands.
+    if (CMyAnimButton* marked = button(mMarked); marked && marked->isVisible()) {
+        const QRect r = marked->geometry().adjusted(-2, -2, 2, 2);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 236, 140, 220), 2));
+        p.setBrush(QColor(255, 236, 140, 70));
+        p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 8, 8);
+    }
+}
+
+void CSkinBar::setMarked(int id)
+{
+    if (mMarked == id) return;
+    mMarked = id;
+    update();
 }
 
 void CSkinBar::resizeEvent(QResizeEvent* event)

@@ -64,6 +64,9 @@ public:
     bool isAnimating() const;
 
     CMyAnimButton* button(int id) const;
+    // Draws a plate behind the button of `id` (0: none), e.g. the current stage.
+    void setMarked(int id);
+    int marked() const { return mMarked; }
     std::vector<int> buttonIds() const;
     // The resting place of the button at `index`.
     QRect buttonGeometry(int index) const;
@@ -91,6 +94,7 @@ private:
     QPixmap mBitmap;
     mutable QPixmap mComposed;
     int mOffset = 0;
+    int mMarked = 0;
     bool mAnimation = false;
     bool mCaptions = true;
     std::vector<QPointer<CMyAnimButton>> mButtons; // children of the bar, in order

@@ -263,8 +263,10 @@ TEST(AppFrame, StageButtonsDriveTheDocumentInTheGraphicalInterface)
     EXPECT_EQ(f.currentToolSet(), 3);
     EXPECT_TRUE(run.doc().isEditing());
 
+    EXPECT_EQ(f.stageBar()->marked(), cmd::StagePicture);
     f.runCommand(cmd::StageSettings);
     EXPECT_EQ(f.currentToolSet(), 4);
+    EXPECT_EQ(f.stageBar()->marked(), cmd::StageSettings);
     EXPECT_FALSE(run.doc().isEditing());
 
     f.runCommand(cmd::StagePattern); // makes the pattern when there is none
