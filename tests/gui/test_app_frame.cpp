@@ -424,3 +424,21 @@ TEST(CommandTable, EveryBarButtonHasItsTextAndPrompt)
     EXPECT_STREQ(findCommand(cmd::Prepare)->prompt, "Create drawing pattern");
     EXPECT_STREQ(findCommand(cmd::SelectNone)->shortcut, "Ctrl+R");
 }
+
+// In the graphical interface the status bar follows the mouse: a bar
+// button's prompt over the button, nothing over the picture.
+TEST(AppFrame, GraphicalStatusBarFollowsTheMouse)
+{
+    TempDir dir;
+    AppRun run(dir, 0);
+    ASSERT_TRUE(run.start());
+    CMainFrame& f = run.frame();
+    f.taskBar()->finishAnimation();
+    QWidget* load = f.taskBar()->button(cmd::LoadPicture);
+    ASSERT_NE(load, nullptr);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(load, &enter);
+    EXPECT_EQ(f.statusBar()->currentMessage(), QStringLiteral("Load picture from disk"));
+    QApplication::sendEvent(f.view()->viewport(), &enter);
+    EXPECT_EQ(f.statusBar()->currentMessage(), QString());
+}
