@@ -108,8 +108,9 @@ bool ProgressStep::step(int done, int total)
 {
     if (mModel.passes() <= 0) return false;
     if (mModel.cancelAllowed()) {
-        // Lets paints through; user input reaches only the filter below.
-        mEscapeReleased = false;
+        // Lets paints through; user input reaches only the filter below. An
+        // Escape released earlier, while cancelling was not offered, counts
+        // now, as a key waiting in the queue would.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (mEscapeReleased) {
             closeWindow();

@@ -442,3 +442,26 @@ TEST(AppFrame, GraphicalStatusBarFollowsTheMouse)
     QApplication::sendEvent(f.view()->viewport(), &enter);
     EXPECT_EQ(f.statusBar()->currentMessage(), QString());
 }
+
+// Escape during Prepare, as a user presses it: the key waits in the queue
+// until the progress window offers cancelling, then the project rolls back.
+TEST(AppFrame, EscapeDuringPrepareRollsTheProjectBack)
+{
+    TempDir dir;
+    AppRun run(dir, 1);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(1600, 1200), ORIGIN_FILE, dir.file("p.png")));
+    run.frame().refreshCommandStates();
+    ASSERT_TRUE(run.frame().action(cmd::Prepare)->isEnabled());
+
+    QApplication::postEvent(&run.frame(),
+                            new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    run.frame().action(cmd::Prepare)->trigger();
+    EXPECT_FALSE(run.doc().hasConverted());
+    EXPECT_EQ(run.doc().stage(), 0);
+    EXPECT_EQ(run.app->progress().window(), nullptr);
+
+    // Without Escape the same command goes through.
+    run.frame().action(cmd::Prepare)->trigger();
+    EXPECT_TRUE(run.doc().hasConverted());
+}
