@@ -45,12 +45,6 @@ constexpr int kSetStages = 1;
 constexpr int kStageBarWidth = 84;
 constexpr int kTaskBarHeight = 76;
 
-QString menuText(int id)
-{
-    const CommandInfo* info = findCommand(id);
-    return info ? QString::fromUtf8(info->text) : QString();
-}
-
 QColor colorOf(const CFlossColor& c) { return QColor(c.red, c.green, c.blue); }
 
 } // namespace
