@@ -3,6 +3,7 @@
 #include "acquire/picture_transfer.h"
 #include "app/app_commands.h"
 #include "app/command_table.h"
+#include "app/dialogs/dialog_parts.h"
 #include "app/pattern_app.h"
 #include "ui/skin_art.h"
 #include "ui/color_swatch.h"
@@ -124,7 +125,11 @@ CMainFrame::CMainFrame(CPatternApp& app, CTessel20Doc& doc)
     setWindowTitleFromDocument();
 }
 
-CMainFrame::~CMainFrame() { qApp->removeEventFilter(this); }
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+    dialogs::setSkinnedButtons(false); // no graphical interface without its frame
+}
 
 // --- actions and menus ---------------------------------------------------------------
 
@@ -466,6 +471,7 @@ void CMainFrame::applyInterfaceMode()
         }
     }
     mView->setGraphicalInterface(!standard);
+    dialogs::setSkinnedButtons(!standard);
     statusBar()->clearMessage();
     mView->viewport()->update();
     refreshCommandStates();

@@ -5,6 +5,10 @@
 #include "app/app_commands.h"
 #include "app/command_table.h"
 #include "ui/skin_layout.h"
+#include "ui/skinned_buttons.h"
+#include "app/dialogs/dialog_parts.h"
+#include "app/dialogs/general_options_dialog.h"
+#include "ui/skinned_message_box.h"
 #include "app/main_frame.h"
 #include "app/pattern_app.h"
 #include "app/progress_window.h"
@@ -15,6 +19,8 @@
 #include "view/tessel20_view.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -398,6 +404,15 @@ TEST(AppWalkthrough, PhotoToPatternInBothModes)
     EXPECT_EQ(f.view()->zoomNumerator(), 1000);
     shot("4-pattern-actual-size.png");
 
+    if (!shots.isEmpty()) {
+        dialogs::GeneralOptionsDialog options({true, true, true, false}, {}, &f);
+        options.show();
+        options.grab().save(shots + QStringLiteral("/4b-options-graphical.png"));
+        CSkinMessageBox box(&f, QStringLiteral("Your work will be reconverted!\nAll edits will be lost!\nContinue?"), 0x24);
+        box.show();
+        box.grab().save(shots + QStringLiteral("/4c-message-graphical.png"));
+    }
+
     f.runCommand(cmd::StandardInterface);
     EXPECT_TRUE(f.mainToolBar()->isVisibleTo(&f));
     shot("5-standard.png");
@@ -464,4 +479,28 @@ TEST(AppFrame, EscapeDuringPrepareRollsTheProjectBack)
     // Without Escape the same command goes through.
     run.frame().action(cmd::Prepare)->trigger();
     EXPECT_TRUE(run.doc().hasConverted());
+}
+
+// The graphical interface's dialogs carry its own skinned OK and Cancel; the
+// standard interface keeps the platform's.
+TEST(AppFrame, DialogButtonsFollowTheInterface)
+{
+    TempDir dir;
+    AppRun run(dir, 0);
+    ASSERT_TRUE(run.start());
+    for (int standard : {0, 1}) {
+        run.app->settings().winInterface = standard;
+        run.frame().applyInterfaceMode();
+        QDialog dialog;
+        QDialogButtonBox* box = dialogs::okCancelButtons(&dialog);
+        const QList<QAbstractButton*> buttons = box->buttons();
+        ASSERT_EQ(buttons.size(), 2);
+        for (QAbstractButton* b : buttons)
+            EXPECT_EQ(qobject_cast<CDlgButton*>(b) != nullptr, standard == 0) << standard;
+        // Either way OK accepts.
+        QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        for (QAbstractButton* b : buttons)
+            if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) b->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
 }

@@ -1,6 +1,7 @@
 #include "app/dialogs/dialog_parts.h"
 
 #include "doc/strings.h"
+#include "ui/skinned_buttons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -8,11 +9,42 @@
 
 namespace pigmenta::dialogs {
 
+namespace {
+
+bool gSkinnedButtons = false;
+
+// The graphical interface's own buttons, in the roles of the standard ones.
+QDialogButtonBox* skinnedBox(QDialog* dialog, bool withCancel)
+{
+    auto* buttons = new QDialogButtonBox(dialog);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    auto* ok = new CDlgButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    if (withCancel) {
+        auto* cancel = new CDlgButton(QStringLiteral("Cancel"));
+        cancel->setObjectName(QStringLiteral("cancel"));
+        buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    }
+    return buttons;
+}
+
+} // namespace
+
+void setSkinnedButtons(bool skinned) { gSkinnedButtons = skinned; }
+bool skinnedButtons() { return gSkinnedButtons; }
+
 QDialogButtonBox* okCancelButtons(QDialog* dialog)
 {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    QDialogButtonBox* buttons = nullptr;
+    if (gSkinnedButtons) {
+        buttons = skinnedBox(dialog, true);
+    } else {
+        buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        buttons->setObjectName(QStringLiteral("buttons"));
+        buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    }
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
@@ -20,9 +52,14 @@ QDialogButtonBox* okCancelButtons(QDialog* dialog)
 
 QDialogButtonBox* okButton(QDialog* dialog)
 {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
-    buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    QDialogButtonBox* buttons = nullptr;
+    if (gSkinnedButtons) {
+        buttons = skinnedBox(dialog, false);
+    } else {
+        buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
+        buttons->setObjectName(QStringLiteral("buttons"));
+        buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    }
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     return buttons;
 }

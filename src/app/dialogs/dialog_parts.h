@@ -11,6 +11,12 @@ class QWidget;
 
 namespace pigmenta::dialogs {
 
+// The graphical interface draws OK and Cancel as its own skinned buttons;
+// the standard interface uses the platform's. Set by the main frame whenever
+// the interface mode is applied.
+void setSkinnedButtons(bool skinned);
+bool skinnedButtons();
+
 // OK and Cancel (object name "buttons"), wired to the dialog's accept() and
 // reject(). OK is the default button.
 QDialogButtonBox* okCancelButtons(QDialog* dialog);
