@@ -330,6 +330,9 @@ void CMainFrame::runCommand(int id)
         case CommandRoute::App: mApp.onCommand(id); break;
         }
     }
+    // A project saved under its name joins the recent list of the File menu.
+    if ((id == cmd::FileSave || id == cmd::FileSaveAs) && !mDoc.isModified() && !mDoc.pathName().empty())
+        mApp.addRecentFile(QString::fromStdString(mDoc.pathName()));
     if (outer) {
         mInCommand = false;
         setWindowTitleFromDocument();

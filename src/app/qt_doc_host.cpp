@@ -97,10 +97,8 @@ void QtDocHost::showApplicationInfo() { mApp.onCommand(32798); }
 
 std::optional<std::string> QtDocHost::askProjectPath(const std::string& suggested)
 {
-    std::optional<std::string> path = dialogs::askProjectPath(
-        mApp.frame(), suggested, QString::fromStdString(mApp.settings().projects));
-    if (path) mApp.addRecentFile(QString::fromStdString(*path));
-    return path;
+    return dialogs::askProjectPath(mApp.frame(), suggested,
+                                   QString::fromStdString(mApp.settings().projects));
 }
 
 // --- notifications -------------------------------------------------------------------

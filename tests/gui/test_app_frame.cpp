@@ -504,3 +504,20 @@ TEST(AppFrame, DialogButtonsFollowTheInterface)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
 }
+
+TEST(AppFrame, ASavedProjectJoinsTheRecentList)
+{
+    TempDir dir;
+    const std::string project = dir.file("kept.mop");
+    AppRun run(dir, 1);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
+    std::string error;
+    ASSERT_TRUE(run.doc().OnSaveDocument(project, &error)) << error;
+    EXPECT_TRUE(run.app->recentFiles().isEmpty());
+    run.doc().setModified();
+    run.frame().runCommand(cmd::FileSave);
+    EXPECT_FALSE(run.doc().isModified());
+    ASSERT_FALSE(run.app->recentFiles().isEmpty());
+    EXPECT_EQ(run.app->recentFiles().front(), q(project));
+}
