@@ -20,7 +20,9 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -502,6 +504,22 @@ TEST(AppFrame, DialogButtonsFollowTheInterface)
         for (QAbstractButton* b : buttons)
             if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) b->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+        // General options keeps its Apply logic with either kind of button.
+        int applied = 0;
+        dialogs::GeneralOptionsDialog options({true, true, true, false},
+                                              [&](const dialogs::GeneralOptions&) { ++applied; });
+        const QList<QCheckBox*> boxes = options.findChildren<QCheckBox*>();
+        ASSERT_EQ(boxes.size(), 4);
+        EXPECT_EQ(qobject_cast<CDlgCheckBtn*>(boxes[0]) != nullptr, standard == 0);
+        EXPECT_FALSE(options.applyEnabled());
+        boxes.back()->click();
+        EXPECT_TRUE(options.applyEnabled());
+        QPushButton* apply = options.findChild<QPushButton*>(QStringLiteral("apply"));
+        ASSERT_NE(apply, nullptr);
+        apply->click();
+        EXPECT_EQ(applied, 1);
+        EXPECT_FALSE(options.applyEnabled());
     }
 }
 

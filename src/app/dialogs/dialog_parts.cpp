@@ -3,6 +3,7 @@
 #include "doc/strings.h"
 #include "ui/skinned_buttons.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -62,6 +63,20 @@ QDialogButtonBox* okButton(QDialog* dialog)
     }
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     return buttons;
+}
+
+QPushButton* addApplyButton(QDialogButtonBox* buttons)
+{
+    if (!gSkinnedButtons) return buttons->addButton(QDialogButtonBox::Apply);
+    auto* apply = new CDlgButton(QStringLiteral("Apply"));
+    buttons->addButton(apply, QDialogButtonBox::ApplyRole);
+    return apply;
+}
+
+QCheckBox* checkBox(const QString& text, QWidget* parent)
+{
+    if (gSkinnedButtons) return new CDlgCheckBtn(0, text, parent);
+    return new QCheckBox(text, parent);
 }
 
 QString programText(int id)

@@ -5,8 +5,10 @@
 
 #include <QString>
 
+class QCheckBox;
 class QDialog;
 class QDialogButtonBox;
+class QPushButton;
 class QWidget;
 
 namespace pigmenta::dialogs {
@@ -22,6 +24,12 @@ bool skinnedButtons();
 QDialogButtonBox* okCancelButtons(QDialog* dialog);
 // OK only, for the information dialogs; Escape closes them too.
 QDialogButtonBox* okButton(QDialog* dialog);
+
+// An Apply button in the current interface's look, added to `buttons`.
+QPushButton* addApplyButton(QDialogButtonBox* buttons);
+
+// A check box in the current interface's look (skinned in the graphical one).
+QCheckBox* checkBox(const QString& text, QWidget* parent);
 
 // The text of a string-table id.
 QString programText(int id);

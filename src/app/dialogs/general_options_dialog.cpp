@@ -27,7 +27,7 @@ GeneralOptionsDialog::GeneralOptionsDialog(const GeneralOptions& current, ApplyO
     layout->addStretch();
 
     QDialogButtonBox* buttons = okCancelButtons(this);
-    mApplyButton = buttons->addButton(QDialogButtonBox::Apply);
+    mApplyButton = addApplyButton(buttons);
     mApplyButton->setText(QStringLiteral("Apply"));
     mApplyButton->setObjectName(QStringLiteral("apply"));
     mApplyButton->setEnabled(false);
@@ -44,7 +44,7 @@ GeneralOptionsDialog::GeneralOptionsDialog(const GeneralOptions& current, ApplyO
 
 QCheckBox* GeneralOptionsDialog::addBox(const QString& text, const QString& name, bool checked)
 {
-    auto* box = new QCheckBox(text, this);
+    auto* box = checkBox(text, this);
     box->setObjectName(name);
     box->setChecked(checked);
     connect(box, &QCheckBox::toggled, this, [this] { mApplyButton->setEnabled(true); });

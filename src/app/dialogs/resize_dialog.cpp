@@ -39,7 +39,7 @@ ResizeDialog::ResizeDialog(int width, int height, QWidget* parent)
     form->addRow(widthLabel, mSpin[Width]);
     form->addRow(heightLabel, mSpin[Height]);
 
-    mKeep = new QCheckBox(QStringLiteral("Keep &aspect ratio"), this);
+    mKeep = checkBox(QStringLiteral("Keep &aspect ratio"), this);
     mKeep->setObjectName(QStringLiteral("keepAspect"));
     mKeep->setChecked(true);
     connect(mKeep, &QCheckBox::toggled, this, &ResizeDialog::keepToggled);
