@@ -119,8 +119,13 @@ CMainFrame::CMainFrame(CPatternApp& app, CTessel20Doc& doc)
     statusBar()->addPermanentWidget(mZoomLabel);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
 
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
-            [this] { refreshCommandStates(); });
+    // What the clipboard offers is asked once per change, not at every
+    // refresh: with another program owning it, each question is a round trip.
+    mCanPaste = mTransfer->canPaste();
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        mCanPaste = mTransfer->canPaste();
+        refreshCommandStates();
+    });
     qApp->installEventFilter(this);
     setWindowTitleFromDocument();
 }
@@ -431,7 +436,7 @@ bool CMainFrame::hostCommand(int id)
 bool CMainFrame::hostCommandEnabled(int id) const
 {
     switch (id) {
-    case cmd::PastePicture: return mTransfer->canPaste();
+    case cmd::PastePicture: return mCanPaste;
     default: return false; // acquisition devices come with their own support
     }
 }

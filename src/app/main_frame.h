@@ -124,6 +124,7 @@ private:
     std::unique_ptr<PictureTransfer> mTransfer;
     int mToolSet = -1;
     bool mInCommand = false;
+    bool mCanPaste = false; // the clipboard offers a picture
 };
 
 } // namespace pigmenta

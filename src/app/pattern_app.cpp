@@ -3,6 +3,7 @@
 #include "app/app_commands.h"
 #include "app/dialogs/dialogs.h"
 #include "app/main_frame.h"
+#include "acquire/data_folders.h"
 #include "acquire/picture_transfer.h"
 #include "app/progress_window.h"
 #include "app/qt_doc_host.h"
@@ -36,13 +37,6 @@ namespace {
 constexpr int kRecentCount = 4;
 const QString kRecentSection = QStringLiteral("Recent File List");
 
-bool holdsBrands(const QString& dir)
-{
-    QDir d(dir);
-    if (d.exists(QStringLiteral("brands"))) return true;
-    return !d.entryList({QStringLiteral("*.dat"), QStringLiteral("*.DAT")}, QDir::Files).isEmpty();
-}
-
 // Hides the splash screen at the first key or mouse press anywhere.
 class SplashCloser : public QObject {
 public:
@@ -72,14 +66,12 @@ AppEnvironment defaultEnvironment()
 {
     AppEnvironment env;
     const QString exeDir = QCoreApplication::applicationDirPath();
-    if (holdsBrands(exeDir)) {
-        env.appDir = exeDir;
-        env.brandDir = QDir(exeDir).exists(QStringLiteral("brands")) ? exeDir + QStringLiteral("/brands")
-                                                                      : exeDir;
-    } else {
-        env.appDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        env.brandDir = QStringLiteral(PIGMENTA_INSTALL_DATADIR "/brands");
-    }
+    // A portable folder keeps what the program writes beside it; an installed
+    // program writes to the user's data folder.
+    env.appDir = isPortableFolder(exeDir)
+                     ? exeDir
+                     : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    env.brandDir = shippedBrandFolder();
     return env;
 }
 

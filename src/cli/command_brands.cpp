@@ -1,4 +1,4 @@
-#include "cli/app_folder.h"
+#include "acquire/data_folders.h"
 #include "cli/commands.h"
 #include "palette/paint_brand.h"
 
@@ -9,7 +9,7 @@ namespace pigmenta::cli {
 // Lists the brand files the program would offer, first brand first.
 int runBrands(const QStringList& args)
 {
-    const QString folder = args.value(0, brandFolder());
+    const QString folder = args.value(0, shippedBrandFolder());
     const std::vector<std::string> files = ListBrandFiles(folder.toStdString());
     if (files.empty()) {
         std::fprintf(stderr, "pigmenta-cli: no brand files (*.dat) in %s\n",

@@ -2,7 +2,7 @@
 // [--picture I.png]: the stages of a project as picture files.
 
 #include "acquire/image_file.h"
-#include "cli/app_folder.h"
+#include "acquire/data_folders.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "doc/tessel20_doc.h"
@@ -42,7 +42,7 @@ int runExport(const QStringList& args)
     MemorySettings settings;
     CliHost host(false);
     try {
-        CTessel20Doc doc(host, settings, DocPaths{brandFolder().toStdString()});
+        CTessel20Doc doc(host, settings, DocPaths{shippedBrandFolder().toStdString()});
         std::string error;
         if (!doc.OnOpenDocument(args[0].toStdString(), &error)) {
             if (error.empty()) error = "not a project file (the extension must be .mop)";

@@ -1,6 +1,6 @@
 // pigmenta-cli info PROJECT.mop: what a project holds, as JSON.
 
-#include "cli/app_folder.h"
+#include "acquire/data_folders.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "doc/tessel20_doc.h"
@@ -68,7 +68,7 @@ int runInfo(const QStringList& args)
     QuietHost host;
     MemorySettings settings; // the user's settings stay untouched
     try {
-        CTessel20Doc doc(host, settings, DocPaths{brandFolder().toStdString()});
+        CTessel20Doc doc(host, settings, DocPaths{shippedBrandFolder().toStdString()});
         std::string error;
         if (!doc.OnOpenDocument(path, &error)) {
             if (error.empty()) error = "not a project file (the extension must be .mop)";

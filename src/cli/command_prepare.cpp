@@ -2,7 +2,7 @@
 // picture to a numbered pattern, with the document's own Prepare.
 
 #include "acquire/image_file.h"
-#include "cli/app_folder.h"
+#include "acquire/data_folders.h"
 #include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "doc/tessel20_doc.h"
@@ -133,7 +133,7 @@ std::optional<std::string> findBrand(const QString& brand)
 {
     if (brand.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive) && QFileInfo(brand).isFile())
         return QFileInfo(brand).absoluteFilePath().toStdString();
-    for (const std::string& path : ListBrandFiles(brandFolder().toStdString())) {
+    for (const std::string& path : ListBrandFiles(shippedBrandFolder().toStdString())) {
         if (QFileInfo(QString::fromStdString(path)).completeBaseName().compare(brand, Qt::CaseInsensitive) == 0)
             return path;
         try {
@@ -194,7 +194,7 @@ int runPrepare(const QStringList& args)
         CliHost host(::isatty(2) == 1);
         ToolSite site;
         registerStandardTools(site);
-        CTessel20Doc doc(host, settings, DocPaths{brandFolder().toStdString()}, &site);
+        CTessel20Doc doc(host, settings, DocPaths{shippedBrandFolder().toStdString()}, &site);
         PatternGenerator generator(site, settings);
         doc.setPipeline(&generator);
         doc.ReplacePicture(std::move(picture), ORIGIN_FILE,
