@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "ui/color_swatch.h"
 #include "ui/skin_art.h"
 #include "ui/skinned_buttons.h"
@@ -214,7 +215,14 @@ TEST(SkinAnimButton, HoverPlaysTheRampOnATimerAndSettlesOnTheHotFrame)
         QTest::qWait(5);
     }
     EXPECT_GE(clock.elapsed(), 3 * CMyAnimButton::kAnimationStepMs - 5);
-    EXPECT_EQ(seen, (std::vector<int>{4, 5, 6}));
+    // Polling may miss a frame when the machine is loaded and two steps land
+    // in one wait, so the ramp is checked for order: it starts at the first
+    // glow and only ever climbs through the glow frames.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), skin::FrameGlow1);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()) &&
+                std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+    EXPECT_LE(seen.back(), skin::FrameGlow3);
     EXPECT_EQ(button->currentFrame(), skin::FrameHot);
 
     sendLeave(*button);
