@@ -16,6 +16,10 @@ QString shippedDataFolder()
 {
     const QString exeDir = QCoreApplication::applicationDirPath();
     if (isPortableFolder(exeDir)) return exeDir;
+    // An installed tree: share/pigmenta beside the bin folder, wherever the
+    // tree was put; the configured folder when the programs were moved alone.
+    const QString relative = QDir::cleanPath(exeDir + QStringLiteral("/" PIGMENTA_DATADIR_FROM_BINDIR));
+    if (QDir(relative).exists()) return relative;
     return QStringLiteral(PIGMENTA_INSTALL_DATADIR);
 }
 

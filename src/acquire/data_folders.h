@@ -1,7 +1,9 @@
 #pragma once
 // Where the shipped data lies, for every program of the project: the folder
 // of the executable when it holds a brands/ folder or *.dat brand files (a
-// build folder or a portable install), otherwise the installed data folder.
+// build folder or a portable install), otherwise the installed data folder:
+// share/pigmenta relative to the executable's bin folder, so a moved install
+// keeps working, then the folder configured at build time.
 
 #include <QString>
 

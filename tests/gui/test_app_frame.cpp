@@ -8,6 +8,7 @@
 #include "ui/skinned_buttons.h"
 #include "app/dialogs/dialog_parts.h"
 #include "app/dialogs/general_options_dialog.h"
+#include "app/dialogs/rotate_dialog.h"
 #include "ui/skinned_message_box.h"
 #include "app/main_frame.h"
 #include "app/pattern_app.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -520,6 +522,23 @@ TEST(AppFrame, DialogButtonsFollowTheInterface)
         apply->click();
         EXPECT_EQ(applied, 1);
         EXPECT_FALSE(options.applyEnabled());
+
+        // A choice keeps exactly one button checked, whichever kind it is.
+        dialogs::RotateDialog rotate;
+        auto* right = rotate.findChild<QRadioButton*>(QStringLiteral("right"));
+        auto* left = rotate.findChild<QRadioButton*>(QStringLiteral("left"));
+        ASSERT_TRUE(right && left);
+        EXPECT_EQ(qobject_cast<CDlgRadioBtn*>(left) != nullptr, standard == 0);
+        EXPECT_TRUE(right->isChecked());
+        left->click();
+        EXPECT_TRUE(left->isChecked());
+        EXPECT_FALSE(right->isChecked());
+        EXPECT_FALSE(rotate.choice().right);
+        right->click();
+        right->click(); // a second click on the checked one keeps it checked
+        EXPECT_TRUE(right->isChecked());
+        EXPECT_FALSE(left->isChecked());
+        EXPECT_TRUE(rotate.choice().right);
     }
 }
 

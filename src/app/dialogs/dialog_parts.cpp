@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace pigmenta::dialogs {
 
@@ -77,6 +78,26 @@ QCheckBox* checkBox(const QString& text, QWidget* parent)
 {
     if (gSkinnedButtons) return new CDlgCheckBtn(0, text, parent);
     return new QCheckBox(text, parent);
+}
+
+std::vector<QRadioButton*> radioChoice(const QStringList& texts, QWidget* parent)
+{
+    std::vector<QRadioButton*> buttons;
+    if (!gSkinnedButtons) {
+        for (const QString& text : texts) buttons.push_back(new QRadioButton(text, parent));
+    } else {
+        // The skinned buttons only report a click; the choice decides.
+        std::vector<CDlgRadioBtn*> skinned;
+        for (int i = 0; i < texts.size(); ++i) skinned.push_back(new CDlgRadioBtn(i, texts.at(i), parent));
+        for (CDlgRadioBtn* button : skinned) {
+            QObject::connect(button, &CDlgRadioBtn::command, parent, [skinned](int picked) {
+                for (CDlgRadioBtn* b : skinned) b->setCheck(b->controlId() == picked ? 1 : 0);
+            });
+        }
+        buttons.assign(skinned.begin(), skinned.end());
+    }
+    if (!buttons.empty()) buttons.front()->setChecked(true);
+    return buttons;
 }
 
 QString programText(int id)

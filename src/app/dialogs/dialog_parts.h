@@ -4,8 +4,12 @@
 // table, a minimum width in characters rather than pixels.
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class QCheckBox;
+class QRadioButton;
 class QDialog;
 class QDialogButtonBox;
 class QPushButton;
@@ -30,6 +34,11 @@ QPushButton* addApplyButton(QDialogButtonBox* buttons);
 
 // A check box in the current interface's look (skinned in the graphical one).
 QCheckBox* checkBox(const QString& text, QWidget* parent);
+
+// The radio buttons of one choice, in the current interface's look, the
+// first one checked. Exactly one stays checked whichever way the user picks
+// (mouse, arrow keys, mnemonic).
+std::vector<QRadioButton*> radioChoice(const QStringList& texts, QWidget* parent);
 
 // The text of a string-table id.
 QString programText(int id);

@@ -23,10 +23,11 @@ RotateDialog::RotateDialog(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     form->addRow(caption, mAngle);
 
-    mRight = new QRadioButton(QStringLiteral("&Right"), this);
+    const std::vector<QRadioButton*> directions =
+        radioChoice({QStringLiteral("&Right"), QStringLiteral("&Left")}, this);
+    mRight = directions.at(0);
     mRight->setObjectName(QStringLiteral("right"));
-    mRight->setChecked(true);
-    mLeft = new QRadioButton(QStringLiteral("&Left"), this);
+    mLeft = directions.at(1);
     mLeft->setObjectName(QStringLiteral("left"));
     auto* direction = new QHBoxLayout;
     direction->addWidget(mRight);
