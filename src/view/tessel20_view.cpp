@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace pigmenta {
 
@@ -317,6 +318,34 @@ void CTessel20View::mouseDoubleClickEvent(QMouseEvent* event)
         viewport()->grabMouse();
     }
     if (!mouseToDocument(*event)) CKestrunScrollView::mouseDoubleClickEvent(event);
+}
+
+void CTessel20View::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) || imageSize().isEmpty()) {
+        mWheelZoom = 0;
+        CKestrunScrollView::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    // A notch is 120; touchpads send smaller steps, summed until a notch.
+    mWheelZoom += event->angleDelta().y();
+    const QPoint mouse = event->position().toPoint();
+    while (std::abs(mWheelZoom) >= 120) {
+        const bool in = mWheelZoom > 0;
+        mWheelZoom -= in ? 120 : -120;
+        const QPoint anchor = windowToImage(mouse);
+        savePosition();
+        // At either end of the range the wheel just stops: no beep per notch.
+        if (in ? !pigmenta::zoomIn(mZoom, imageSize()) : !pigmenta::zoomOut(mZoom)) {
+            mWheelZoom = 0;
+            break;
+        }
+        applyZoom();
+        // Bring the image point that was under the mouse back under it.
+        const QPoint moved = imageToWindow(anchor) - mouse;
+        scrollBy(moved.x(), moved.y());
+    }
 }
 
 } // namespace pigmenta

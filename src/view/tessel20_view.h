@@ -113,6 +113,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Ctrl+wheel zooms about the point under the mouse; the plain wheel scrolls.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QSize imageSize() const;
@@ -147,6 +149,7 @@ private:
     QPixmap mTile;
     const PreviewTable* mPreview = nullptr;
     bool mDragging = false;
+    int mWheelZoom = 0; // eighths of a degree of Ctrl+wheel not yet turned into zoom steps
 
     // The picture reduced to the content size, when zoomed out; null when
     // stale. Keyed by the zoom and the pixel buffer it was made from, so a

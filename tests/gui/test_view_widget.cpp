@@ -7,12 +7,14 @@
 #include "view/tessel20_view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +225,43 @@ TEST_F(ViewTest, ZoomKeepsTheTopLeftImagePoint)
     EXPECT_EQ(view->scrollPosition(), QPoint(100, 150));
     EXPECT_EQ(view->horizontalScrollBar()->value(), 100);
     EXPECT_EQ(view->verticalScrollBar()->value(), 150);
+}
+
+// Ctrl+wheel zooms one step a notch and keeps the image pixel under the
+// mouse there; half notches add up; the plain wheel scrolls instead.
+TEST_F(ViewTest, CtrlWheelZoomsAboutTheMouse)
+{
+    load(solid(1000, 1000, 1, 1, 1));
+    view->scrollTo(QPoint(200, 300));
+    const QPoint mouse(120, 80);
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(mouse), view->viewport()->mapToGlobal(QPointF(mouse)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    const QPoint under = view->windowPixelToImage(mouse);
+
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomNumerator(), 2000);
+    EXPECT_EQ(view->windowPixelToImage(mouse), under);
+    wheel(60, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomNumerator(), 2000);
+    wheel(60, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomNumerator(), 4000);
+    EXPECT_EQ(view->windowPixelToImage(mouse), under);
+    wheel(-240, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomNumerator(), 1000);
+    EXPECT_EQ(view->windowPixelToImage(mouse), under);
+
+    const QPoint position = view->scrollPosition();
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(view->zoomNumerator(), 1000);
+    EXPECT_GT(view->scrollPosition().y(), position.y());
+
+    // Zoomed out until the picture fits: centred, so the point may move,
+    // but the wheel stops quietly at the smallest zoom.
+    for (int i = 0; i < 10; ++i) wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(view->zoomNumerator(), 31);
 }
 
 TEST_F(ViewTest, PictureAppearsUprightAtTheLowerLeftOrigin)
