@@ -264,7 +264,17 @@ bool CTessel20Doc::saveWithDialog(bool askAlways)
 {
     std::string target = mPath;
     if (askAlways || target.empty()) {
-        const std::string suggested = mPath.empty() ? displayName() + ".mop" : mPath;
+        // A project never saved is offered the name of the picture it was
+        // made from ("coffee.png" -> "coffee.mop"), which is what users
+        // would type; pasted or scanned pictures have no such name.
+        std::string suggested = mPath;
+        if (suggested.empty()) {
+            const bool untitled = mTitle.empty() || mTitle == LoadString(str::Untitled);
+            if (untitled && mOrigin == ORIGIN_FILE && !mOriginPath.empty())
+                suggested = std::filesystem::path(mOriginPath).stem().string() + ".mop";
+            else
+                suggested = displayName() + ".mop";
+        }
         std::optional<std::string> chosen = mHost.askProjectPath(suggested);
         if (!chosen) return false;
         target = *chosen;

@@ -24,6 +24,7 @@ struct ScriptedHost : DocHost {
     std::optional<int> patternType;
     std::optional<int32_t> borderColor;
     std::optional<std::string> savePath;
+    std::vector<std::string> suggestedPaths; // what each save dialog offered
     std::optional<RotateChoice> rotate;
     std::optional<uint32_t> background;
     std::vector<int> backgroundTitles; // background dialogs opened, by title
@@ -55,7 +56,11 @@ struct ScriptedHost : DocHost {
     }
     std::optional<int> runPatternTypeDialog(int) override { return patternType; }
     std::optional<int32_t> runBorderColorDialog(int32_t) override { return borderColor; }
-    std::optional<std::string> askProjectPath(const std::string&) override { return savePath; }
+    std::optional<std::string> askProjectPath(const std::string& suggested) override
+    {
+        suggestedPaths.push_back(suggested);
+        return savePath;
+    }
     std::optional<RotateChoice> runRotateDialog() override { return rotate; }
     std::optional<uint32_t> runBackgroundColorDialog(int title) override
     {

@@ -452,6 +452,25 @@ TEST_F(DocTest, SaveQuestionAndAutosave)
     EXPECT_EQ(host.events.back(), "wizard");
 }
 
+// The save dialog offers a name: the picture's for a new project made from
+// a file, "Untitled" for a pasted one, the project's own once it has one.
+TEST_F(DocTest, SaveDialogSuggestsThePictureName)
+{
+    ASSERT_TRUE(doc->ReplacePicture(quarters(), ORIGIN_FILE, dir.file("holiday photo.jpeg")));
+    host.savePath = std::nullopt; // cancel: nothing is saved
+    EXPECT_FALSE(doc->DoFileSave());
+    host.answers = {MsgAnswer::No}; // do not save the first picture
+    ASSERT_TRUE(doc->ReplacePicture(quarters(), ORIGIN_CLIPBOARD, ""));
+    EXPECT_FALSE(doc->DoFileSave());
+    host.savePath = dir.file("kept.mop");
+    ASSERT_TRUE(doc->DoFileSave());
+    host.savePath = std::nullopt;
+    EXPECT_FALSE(doc->DoSaveAs());
+    EXPECT_EQ(host.suggestedPaths,
+              (std::vector<std::string>{"holiday photo.mop", "Untitled.mop", "Untitled.mop",
+                                        dir.file("kept.mop")}));
+}
+
 TEST_F(DocTest, PreviewNarrowsToTheProportionsAndScalesNearest)
 {
     // 8 x 6 picture into 40 x 40: the height shrinks to 30, centred 5 down.
