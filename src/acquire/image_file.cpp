@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace pigmenta {
@@ -40,7 +41,12 @@ QList<QRgb> colorTable(const WA& image, int count)
 WA fromQImage(const QImage& source)
 {
     if (source.isNull()) return WA();
-    if (source.format() == QImage::Format_Indexed8) {
+    const QList<QRgb> colours = source.colorTable();
+    const bool opaqueTable = std::all_of(colours.begin(), colours.end(),
+                                         [](QRgb c) { return qAlpha(c) == 255; });
+    // A palette with transparent entries is laid over white like any other
+    // picture with alpha, rather than showing the hidden colours.
+    if (source.format() == QImage::Format_Indexed8 && opaqueTable) {
         PALETTEENTRY pal[256] = {};
         const QList<QRgb> table = source.colorTable();
         for (int i = 0; i < table.size() && i < 256; ++i)
@@ -57,7 +63,7 @@ WA fromQImage(const QImage& source)
         return img;
     }
     QImage rgb = source;
-    if (rgb.hasAlphaChannel()) {
+    if (rgb.hasAlphaChannel() || !opaqueTable) {
         QImage flat(rgb.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);
         QPainter p(&flat);
@@ -120,7 +126,12 @@ WA loadPicture(const QString& path, QString* error)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const QImage img = reader.read();
+    // Qt's default of 256 MiB refuses photos above about 67 megapixels;
+    // our image container holds up to 2 GiB.
+    reader.setAllocationLimit(2048);
+    QImage img = reader.read();
+    // Pictures enter as true colour, whatever the file stores.
+    if (img.format() == QImage::Format_Indexed8) img = img.convertToFormat(QImage::Format_ARGB32);
     if (img.isNull()) {
         if (error) {
             *error = QFileInfo::exists(path)

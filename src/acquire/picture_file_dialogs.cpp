@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -41,7 +42,9 @@ QStringList openPictureFilters()
     QStringList perFormat;
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
         const QString name = QString::fromLatin1(format).toLower();
-        const QString pattern = QStringLiteral("*.") + name;
+        // Both cases: some platform dialogs match patterns case-sensitively,
+        // and cameras write "IMG_0001.JPG".
+        const QString pattern = QStringLiteral("*.%1 *.%2").arg(name, name.toUpper());
         patterns << pattern;
         perFormat << QStringLiteral("%1 (%2)").arg(name.toUpper(), pattern);
     }
@@ -87,13 +90,22 @@ QString choosePictureToSave(QWidget* parent, const QString& startDir, const QStr
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(savePictureFilters());
     if (!suggestedName.isEmpty()) dialog.selectFile(QDir(startDir).filePath(suggestedName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    QString path = dialog.selectedFiles().first();
-    // Checked here rather than through a default suffix, which would not
-    // follow the filter and would leave "photo.v2" without a picture suffix.
-    if (!knownWriterSuffix(QFileInfo(path).suffix()))
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        QString path = dialog.selectedFiles().first();
+        // Checked here rather than through a default suffix, which would not
+        // follow the filter and would leave "photo.v2" without a picture suffix.
+        if (knownWriterSuffix(QFileInfo(path).suffix())) return path;
         path += QLatin1Char('.') + extensionOfFilter(dialog.selectedNameFilter());
-    return path;
+        // The dialog asked about the name as typed; the file written is this
+        // one, so replacing it needs the user's word too. "No" goes back to
+        // the dialog.
+        if (!QFileInfo::exists(path)) return path;
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            &dialog, dialog.windowTitle(),
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()));
+        if (answer == QMessageBox::Yes) return path;
+    }
 }
 
 } // namespace pigmenta

@@ -5,6 +5,7 @@
 #include "acquire/convert_ini.h"
 #include "acquire/dib_image.h"
 #include "acquire/image_file.h"
+#include "acquire/picture_file_dialogs.h"
 #include "acquire/picture_transfer.h"
 #include "doc/strings.h"
 #include "doc_fixture.h"
@@ -19,7 +20,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -513,4 +516,74 @@ TEST_F(ImportTransfer, DefaultDialogsStartInTheHandedOverFolder)
     driver.emplace([](QFileDialog* d) { d->reject(); });
     EXPECT_FALSE(transfer->savePicture());
     EXPECT_EQ(folders.images, out);
+
+    // The same typed name again: the dialog checked "shot", but "shot.jpg" is
+    // what would be replaced, so the user is asked. No goes back to the
+    // dialog (cancelled here) and the file stays as it was.
+    const QString shot = out + QStringLiteral("/shot.jpg");
+    const QByteArray before = [&] {
+        QFile f(shot);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString asked;
+        int dialogsSeen = 0;
+        QTimer steps;
+        QObject::connect(&steps, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked = box->text();
+                box->button(answer)->click();
+            } else if (auto* d = qobject_cast<QFileDialog*>(modal)) {
+                if (++dialogsSeen > 1) {
+                    d->reject();
+                    return;
+                }
+                const QStringList filters = d->nameFilters();
+                const auto jpeg = std::find_if(filters.begin(), filters.end(), [](const QString& f) {
+                    return f.startsWith(QStringLiteral("JPEG"));
+                });
+                if (jpeg != filters.end()) d->selectNameFilter(*jpeg);
+                typeFileName(d, QStringLiteral("shot"));
+                static_cast<QDialog*>(d)->accept();
+            }
+        });
+        steps.start(20);
+        const bool saved = transfer->savePicture();
+        steps.stop();
+        EXPECT_TRUE(asked.contains(QStringLiteral("shot.jpg already exists"))) << asked.toStdString();
+        EXPECT_EQ(saved, answer == QMessageBox::Yes);
+        EXPECT_EQ(dialogsSeen, answer == QMessageBox::Yes ? 1 : 2);
+        QFile f(shot);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (answer == QMessageBox::No) EXPECT_EQ(f.readAll(), before);
+    }
+}
+
+TEST(ImportPictureFile, PalettePicturesEnterAsTrueColourOverWhite)
+{
+    test::TempDir dir;
+    QImage indexed(3, 1, QImage::Format_Indexed8);
+    for (const bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent);
+        indexed.setColorTable({qRgb(200, 10, 20), qRgb(0, 0, 0), transparent ? qRgba(0, 0, 0, 0) : qRgb(1, 2, 3)});
+        for (int x = 0; x < 3; ++x) indexed.setPixel(x, 0, uint(x));
+        const QString path = QString::fromStdString(dir.file("palette.png"));
+        ASSERT_TRUE(indexed.save(path));
+        QString error;
+        const WA picture = pigmenta::loadPicture(path, &error);
+        ASSERT_FALSE(picture.isNull()) << error.toStdString();
+        EXPECT_EQ(picture.type(), WA_TRUECOLOR);
+        const QRgb want[] = {qRgb(200, 10, 20), qRgb(0, 0, 0), transparent ? qRgb(255, 255, 255) : qRgb(1, 2, 3)};
+        for (int x = 0; x < 3; ++x) {
+            uint8_t r, g, b;
+            picture.GetPixel(x, 0, r, g, b);
+            EXPECT_EQ(qRgb(r, g, b), want[x]) << x;
+        }
+    }
+    // Camera files are often named in capitals; every platform dialog must list them.
+    const QString all = openPictureFilters().front();
+    EXPECT_TRUE(all.contains(QStringLiteral("*.png")) && all.contains(QStringLiteral("*.PNG")));
+    EXPECT_TRUE(all.contains(QStringLiteral("*.jpg")) && all.contains(QStringLiteral("*.JPG")));
 }
