@@ -377,25 +377,29 @@ void CMainFrame::refreshCommandStates()
 
 bool CMainFrame::onCommand(int id)
 {
+    // A stage whose buttons already show keeps them still (no second slide).
+    const auto showToolSetOnce = [this](int set) {
+        if (mToolSet != set) showToolSet(set);
+    };
     switch (id) {
     case cmd::StageStart:
     case cmd::StageSettings:
     case cmd::StageFinish:
         mStageSwatch->hide();
-        showToolSet(id == cmd::StageStart ? kSetStart
-                                          : id == cmd::StageSettings ? kSetSettings : kSetFinish);
+        showToolSetOnce(id == cmd::StageStart ? kSetStart
+                                              : id == cmd::StageSettings ? kSetSettings : kSetFinish);
         if (mDoc.isEditing()) mDoc.FinishPictureEditing();
         mDoc.setCurrentTool(TOOL_NONE);
         return true;
     case cmd::StagePicture:
         mStageSwatch->hide();
-        showToolSet(kSetPicture);
+        showToolSetOnce(kSetPicture);
         mDoc.setCurrentTool(TOOL_NONE);
         mDoc.StartEditing();
         return true;
     case cmd::StagePattern:
         refreshColorSwatches();
-        showToolSet(kSetPattern);
+        showToolSetOnce(kSetPattern);
         if (mDoc.isEditing()) mDoc.FinishPictureEditing();
         // Pattern editing needs the converted picture and the pattern.
         if (!mDoc.hasConverted() && mDoc.UpdateCommand(cmd::Prepare).enabled)
@@ -456,6 +460,7 @@ void CMainFrame::applyInterfaceMode()
         mMainToolBar->show();
         mBrushToolBar->show();
         mPictureToolBar->setVisible(mDoc.isEditing());
+        statusBar()->show();
     } else {
         mMainToolBar->hide();
         mBrushToolBar->hide();
@@ -463,6 +468,9 @@ void CMainFrame::applyInterfaceMode()
         menuBar()->setVisible(s.menu != 0);
         mStageBar->setVisible(s.graph != 0);
         mTaskBar->setVisible(s.graph != 0);
+        // The skinned status bar belongs to the graphic bars: with them off
+        // only the menu bar and the picture remain.
+        statusBar()->setVisible(s.graph != 0);
     }
     mStageBar->setAnimation(s.animation != 0);
     mTaskBar->setAnimation(s.animation != 0);
@@ -492,10 +500,8 @@ void CMainFrame::selectStage(int n)
                                              cmd::StageSettings, cmd::StagePattern,
                                              cmd::StageFinish};
     if (n < 0 || n > 4) return;
-    const int setFor[] = {kSetStart, kSetPicture, kSetSettings, kSetPattern, kSetFinish};
-    // Already there (a stage command asked the document, which answers by
-    // selecting the same stage): nothing to redo.
-    if (mToolSet == setFor[n]) return;
+    // Sent even when the stage's buttons already show: loading a picture at
+    // "Edit your picture" ends editing, and the stage command starts it again.
     runCommand(kStageCommands[n]);
 }
 
@@ -558,7 +564,7 @@ void CMainFrame::setWindowTitleFromDocument()
 {
     setWindowTitle(QString::fromStdString(mDoc.displayName()) +
                    (mDoc.isModified() ? QStringLiteral("*") : QString()) +
-                   QStringLiteral(" - Pigmenta"));
+                   QStringLiteral(" - ") + QGuiApplication::applicationDisplayName());
 }
 
 // --- popup menus -----------------------------------------------------------------------
@@ -651,6 +657,10 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 QString CMainFrame::promptFor(QWidget* widget) const
 {
+    // The idle text where no control with a prompt is under the mouse:
+    // outside the window, over a bar's background, over a prompt-less control.
+    const QString idle = QStringLiteral("Ready");
+    if (!widget || widget->window() != this) return idle;
     for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
         if (w == mView || w == mView->viewport()) return QString();
         int id = 0;
@@ -662,19 +672,22 @@ QString CMainFrame::promptFor(QWidget* widget) const
             id = cmd::SelectColor;
         if (id != 0) {
             const CommandInfo* info = findCommand(id);
-            return info ? QString::fromUtf8(info->prompt) : QString();
+            return info && *info->prompt ? QString::fromUtf8(info->prompt) : idle;
         }
     }
-    return QString();
+    return idle;
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     // In the graphical interface the status bar follows the mouse over the
-    // skinned bars.
-    if (event->type() == QEvent::Enter && !mApp.settings().standardInterface()) {
+    // skinned bars. Entering a widget names it; leaving one names whatever is
+    // under the mouse now, since going from a button back onto its bar (or
+    // out of the window) enters nothing.
+    const bool enter = event->type() == QEvent::Enter;
+    if ((enter || event->type() == QEvent::Leave) && !mApp.settings().standardInterface()) {
         if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this) {
-            const QString prompt = promptFor(w);
+            const QString prompt = promptFor(enter ? w : QApplication::widgetAt(QCursor::pos()));
             if (prompt.isEmpty())
                 statusBar()->clearMessage();
             else

@@ -7,6 +7,7 @@
 #include "acquire/picture_transfer.h"
 #include "app/progress_window.h"
 #include "app/qt_doc_host.h"
+#include "app/qt_settings.h"
 #include "doc/strings.h"
 #include "palette/paint_brand.h"
 #include "pattern/imaging/tool_host.h"
@@ -86,6 +87,9 @@ CPatternApp::~CPatternApp()
 
 bool CPatternApp::start(const QStringList& arguments)
 {
+    // The title of the main window, the message boxes and every dialog.
+    QGuiApplication::setApplicationDisplayName(QString::fromLatin1(QtSettings::kApplication));
+
     // 1. The user's locale for texts and dates; numbers in files stay "C".
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
@@ -169,7 +173,6 @@ bool CPatternApp::start(const QStringList& arguments)
         mFrame->setGeometry(screen->availableGeometry());
     mFrame->showMaximized();
     if (mDoc->hasInitial()) mFrame->view()->fitToWindow();
-    if (mDoc->hasConverted()) mFrame->selectStage(3);
 
     // 14. The late sections.
     mSettings.readLateSections(*mStore);
@@ -232,14 +235,19 @@ int CPatternApp::messageBox(const QString& text, unsigned style)
     if (!mSettings.standardInterface()) return CSkinMessageBox::run(parent, text, style);
 
     QMessageBox box(parent);
-    box.setWindowTitle(QStringLiteral("Pigmenta"));
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
     box.setText(text);
     switch (style & 0xF0) {
     case 0x10: box.setIcon(QMessageBox::Critical); break;
     case 0x20: box.setIcon(QMessageBox::Question); break;
     case 0x30: box.setIcon(QMessageBox::Warning); break;
     case 0x40: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    default:
+        // No icon asked for: a question for Yes/No choices, else a warning,
+        // as desktop message boxes usually do.
+        box.setIcon((style & 0x0F) == 3 || (style & 0x0F) == 4 ? QMessageBox::Question
+                                                               : QMessageBox::Warning);
+        break;
     }
     switch (style & 0x0F) {
     case 3: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
@@ -357,7 +365,12 @@ bool CPatternApp::onCommand(int id)
         break;
     case cmd::StandardInterface: s.winInterface = s.winInterface == 1 ? 0 : 1; break;
     case cmd::ColorCorrection:
-        if (std::optional<int> p = dialogs::colorCorrection(mFrame, s.percent)) s.percent = *p;
+        if (std::optional<int> p = dialogs::colorCorrection(mFrame, s.percent)) {
+            s.percent = *p;
+            // Prepare reads the percent from the store, so it takes effect
+            // now rather than at the next start.
+            mStore->setInt("COLORCORRECTION", "PERCENT", s.percent);
+        }
         return true;
     case cmd::Autosave: s.autosave = !s.autosave; return true;
     case cmd::Help:

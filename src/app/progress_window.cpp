@@ -172,6 +172,16 @@ bool ProgressStep::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Wheel:
     case QEvent::ContextMenu:
         return true; // examined, never delivered while the work runs
+    // Not input, so the paints let them through, but acting on them would
+    // pull the project from under the running work: closing the window
+    // (its save question could not be answered) or opening a dropped project.
+    case QEvent::Close:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (watched == mWindow) return QObject::eventFilter(watched, event);
+        event->ignore(); // a close asked for but not accepted leaves the window open
+        return true;
     default:
         return QObject::eventFilter(watched, event);
     }

@@ -15,12 +15,15 @@ namespace pigmenta {
 
 unsigned messageStyleBits(MsgStyle style)
 {
+    // The document's messages carry a button group and no icon: the skinned
+    // box then shows the information icon, the standard one picks the usual
+    // icon for the buttons (CPatternApp::messageBox).
     switch (style) {
-    case MsgStyle::YesNo: return 0x04 | 0x20;       // question
-    case MsgStyle::YesNoCancel: return 0x03 | 0x30; // exclamation
+    case MsgStyle::YesNo: return 0x04;
+    case MsgStyle::YesNoCancel: return 0x03;
     case MsgStyle::Ok: break;
     }
-    return 0x00 | 0x30;
+    return 0x00;
 }
 
 MsgAnswer QtDocHost::messageBox(int stringId, MsgStyle style, const std::string& arg)

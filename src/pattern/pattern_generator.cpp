@@ -159,6 +159,9 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     host.progressBegin(passes);
     WA converted = toTrueColor(initial);
     doc.setSelection(nullptr);
+    // Releasing the images shows the picture meanwhile; the stage the user
+    // was looking at comes back at the end.
+    const int shownStage = doc.stage();
     doc.releasePatternImages();
     if (converted.isNull()) return fail(doc, false);
 
@@ -207,8 +210,14 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     }
 
     host.progressEnd();
-    if (doc.stage() == 0) doc.setStage(1);
-    host.resetScrollSizes();
+    // Leaving the initial picture fits the new stage to the window; a
+    // converted stage shown already keeps its zoom, only its size is new.
+    if (shownStage == 0) {
+        doc.setStage(1);
+        host.resetScrollSizes();
+    } else {
+        doc.setStage(shownStage);
+    }
     host.updateAllViews();
     host.showWindowsIfWanted();
     return true;

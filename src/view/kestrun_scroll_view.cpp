@@ -22,12 +22,21 @@ private:
     int& mGuard;
 };
 
-void setBar(QScrollBar* bar, int maximum, int available, int position)
+// The bar's page step is the window, which sizes the thumb; a page scrolled
+// is a tenth of the content and a line a tenth of that (pageStepOf), so
+// large zooms move through the picture in proportion rather than a window
+// at a time.
+void setBar(QScrollBar* bar, int maximum, int available, int content, int position)
 {
     bar->setRange(0, std::max(0, maximum));
     bar->setPageStep(std::max(1, available));
-    bar->setSingleStep(std::max(1, available / 10));
+    bar->setSingleStep(std::max(1, content / 100));
     bar->setValue(std::max(0, position));
+}
+
+int pageStepOf(int content)
+{
+    return std::max(1, content / 10);
 }
 
 } // namespace
@@ -36,6 +45,17 @@ CKestrunScrollView::CKestrunScrollView(QWidget* parent) : QAbstractScrollArea(pa
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Page Up/Down, trough clicks: a tenth of the content (see setBar). The
+    // slider position may be changed here before the value follows it.
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
+            const int content = bar == horizontalScrollBar() ? mContent.width() : mContent.height();
+            if (action == QAbstractSlider::SliderPageStepAdd)
+                bar->setSliderPosition(std::min(bar->maximum(), bar->value() + pageStepOf(content)));
+            else if (action == QAbstractSlider::SliderPageStepSub)
+                bar->setSliderPosition(std::max(bar->minimum(), bar->value() - pageStepOf(content)));
+        });
+    }
 }
 
 void CKestrunScrollView::setCentreContent(bool centre)
@@ -89,8 +109,10 @@ void CKestrunScrollView::syncBars(const ScrollBarsLayout& layout)
     setHorizontalScrollBarPolicy(layout.horizontal ? Qt::ScrollBarAlwaysOn
                                                    : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(layout.vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    setBar(horizontalScrollBar(), layout.maximum.x(), layout.available.width(), mScroll.x());
-    setBar(verticalScrollBar(), layout.maximum.y(), layout.available.height(), mScroll.y());
+    setBar(horizontalScrollBar(), layout.maximum.x(), layout.available.width(), mContent.width(),
+           mScroll.x());
+    setBar(verticalScrollBar(), layout.maximum.y(), layout.available.height(), mContent.height(),
+           mScroll.y());
 }
 
 bool CKestrunScrollView::scrollBy(int dx, int dy, bool doScroll)

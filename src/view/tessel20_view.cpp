@@ -276,11 +276,6 @@ bool CTessel20View::mouseToDocument(QMouseEvent& /*event*/)
     return false;
 }
 
-bool CTessel20View::patternToolsApply() const
-{
-    return !mDoc.isEditing() && mDoc.hasConverted() && mDoc.stage() != 0;
-}
-
 void CTessel20View::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
@@ -289,7 +284,9 @@ void CTessel20View::mousePressEvent(QMouseEvent* event)
         viewport()->grabMouse();
     }
     if (mouseToDocument(*event)) return;
-    if (event->button() == Qt::RightButton && patternToolsApply()) {
+    if (event->button() == Qt::RightButton) {
+        // At every stage: Undo and Redo serve picture edits too; the drawing
+        // entries are disabled where they do not apply.
         mDoc.host().popupMenu(POPUP_CONTEXT);
         return;
     }

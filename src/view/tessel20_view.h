@@ -122,8 +122,6 @@ private:
     // Not kept beyond a paint, so the document's next write does not have to
     // copy the whole buffer.
     QImage currentSource() const;
-    // The drawing tools' condition: not editing, converted, a later stage shown.
-    bool patternToolsApply() const;
     // Keeps the scroll position in image pixels before a zoom.
     void savePosition();
     void applyZoom();

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,14 +170,14 @@ TEST(AppFrame, BothInterfaceModesShowTheirOwnBars)
     CMainFrame& f = run.frame();
     struct Case {
         int winInterface, menu, graph;
-        bool menuBar, stageBar, mainToolBar;
+        bool menuBar, stageBar, mainToolBar, statusBar;
     };
     const Case cases[] = {
-        {0, 1, 1, true, true, false},
-        {0, 0, 1, false, true, false},
-        {0, 1, 0, true, false, false},
-        {1, 0, 1, true, false, true}, // the standard interface always has its menu
-        {1, 1, 0, true, false, true},
+        {0, 1, 1, true, true, false, true},
+        {0, 0, 1, false, true, false, true},
+        {0, 1, 0, true, false, false, false}, // only the menu and the picture
+        {1, 0, 1, true, false, true, true},   // the standard interface always has its menu
+        {1, 1, 0, true, false, true, true},
     };
     for (const Case& c : cases) {
         run.app->settings().winInterface = c.winInterface;
@@ -188,6 +189,7 @@ TEST(AppFrame, BothInterfaceModesShowTheirOwnBars)
         EXPECT_EQ(f.taskBar()->isVisibleTo(&f), c.stageBar);
         EXPECT_EQ(f.mainToolBar()->isVisibleTo(&f), c.mainToolBar);
         EXPECT_EQ(f.brushToolBar()->isVisibleTo(&f), c.mainToolBar);
+        EXPECT_EQ(f.statusBar()->isVisibleTo(&f), c.statusBar);
     }
 }
 
@@ -255,6 +257,16 @@ TEST(AppFrame, CommandsFollowTheDocumentFromPictureToPattern)
     EXPECT_TRUE(f.action(cmd::ViewPattern)->isChecked());
     EXPECT_FALSE(f.action(cmd::ViewConverted)->isChecked());
 
+    // Preparing again while the pattern shows keeps the user's zoom; only
+    // leaving the picture stage fits.
+    f.action(cmd::ZoomIn)->trigger();
+    const int zoom = f.view()->zoomNumerator();
+    f.action(cmd::Prepare)->trigger(); // the "convert again?" question answers Yes
+    ASSERT_TRUE(run.doc().hasConverted());
+    EXPECT_EQ(run.doc().stage(), 2);
+    EXPECT_EQ(f.view()->zoomNumerator(), zoom);
+    f.action(cmd::Undo)->trigger();
+
     // Undo brings the picture stage back.
     f.action(cmd::Undo)->trigger();
     f.action(cmd::Undo)->trigger();
@@ -287,6 +299,16 @@ TEST(AppFrame, StageButtonsDriveTheDocumentInTheGraphicalInterface)
     EXPECT_EQ(f.currentToolSet(), 6);
     const std::vector<int> finish = f.taskBar()->buttonIds();
     EXPECT_NE(std::find(finish.begin(), finish.end(), cmd::FileSave), finish.end());
+
+    // A new picture while "Edit your picture" already shows: replacing the
+    // picture ends editing, and the stage starts it again.
+    f.runCommand(cmd::StagePicture);
+    ASSERT_TRUE(run.doc().isEditing());
+    run.doc().setModified(false);
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(40, 30), ORIGIN_FILE, dir.file("q.png")));
+    EXPECT_EQ(f.currentToolSet(), 3);
+    EXPECT_TRUE(run.doc().isEditing());
+    EXPECT_TRUE(f.action(cmd::RotateLeft90)->isEnabled());
 }
 
 TEST(AppFrame, ADroppedProjectOpensAndADroppedPictureDoesNot)
@@ -334,6 +356,23 @@ TEST(ProgressStep, EscapeCancelsWhileAPercentageShows)
     QApplication::postEvent(&main, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
     EXPECT_TRUE(progress.step(30, 100));
     EXPECT_EQ(progress.window(), nullptr);
+}
+
+// While the work runs the window cannot be closed: its save question could
+// not be answered while input is held back, and closing would pull the
+// project from under the work.
+TEST(ProgressStep, TheWindowCannotBeClosedWhileTheWorkRuns)
+{
+    QWidget main;
+    main.show();
+    ProgressStep progress(&main);
+    progress.begin(1);
+    progress.nextPass();
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.isVisible());
+    progress.end();
+    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(main.isVisible());
 }
 
 TEST(ProgressStep, TheLastStretchCannotBeCancelled)
@@ -460,6 +499,16 @@ TEST(AppFrame, GraphicalStatusBarFollowsTheMouse)
     EXPECT_EQ(f.statusBar()->currentMessage(), QStringLiteral("Load picture from disk"));
     QApplication::sendEvent(f.view()->viewport(), &enter);
     EXPECT_EQ(f.statusBar()->currentMessage(), QString());
+
+    // Leaving a button for the bar's background, or the window, shows the
+    // idle text rather than keeping the button's prompt.
+    QApplication::sendEvent(load, &enter);
+    f.show();
+    QCursor::setPos(f.taskBar()->mapToGlobal(QPoint(f.taskBar()->width() - 5, 5)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(load, &leave);
+    EXPECT_EQ(f.statusBar()->currentMessage(), QStringLiteral("Ready"));
+    EXPECT_EQ(f.promptFor(nullptr), QStringLiteral("Ready"));
 }
 
 // Escape during Prepare, as a user presses it: the key waits in the queue

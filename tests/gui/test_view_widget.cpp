@@ -213,6 +213,28 @@ TEST_F(ViewTest, NarrowContentIsCentredAndScrollsOnlyVertically)
     EXPECT_LE(view->scrollPosition().x(), 0);
 }
 
+// A page is a tenth of the content, a line a tenth of a page, whatever the
+// window; the thumb still shows the window's share.
+TEST_F(ViewTest, PagesAndLinesAreTenthsOfTheContent)
+{
+    load(solid(2000, 1000, 1, 1, 1));
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->pageStep(), view->availableSize().height());
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(view->scrollPosition().y(), 100);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(view->scrollPosition().y(), 110);
+    QTest::keyClick(view.get(), Qt::Key_PageDown);
+    EXPECT_EQ(view->scrollPosition().y(), 210);
+    view->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(view->scrollPosition().x(), 200);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(view->scrollPosition().y(), 0);
+}
+
 TEST_F(ViewTest, ZoomKeepsTheTopLeftImagePoint)
 {
     load(solid(1000, 1000, 1, 1, 1));
@@ -426,19 +448,19 @@ TEST_F(ViewTest, PrintCommandsSetSubjectAndMode)
     }
 }
 
-TEST_F(ViewTest, RightButtonOpensTheContextMenuOnlyForPatternTools)
+TEST_F(ViewTest, RightButtonOpensTheContextMenuAtEveryStage)
 {
     load(quarters());
     const QPoint p(10, 10);
     QTest::mousePress(view->viewport(), Qt::RightButton, {}, p);
     QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, p);
-    EXPECT_TRUE(host.popups.empty()); // the initial picture has no tools
+    EXPECT_EQ(host.popups, std::vector<int>{POPUP_CONTEXT}); // Undo/Redo serve the picture too
 
     prepare();
     ASSERT_NE(doc->stage(), 0);
     QTest::mousePress(view->viewport(), Qt::RightButton, {}, p);
     QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, p);
-    EXPECT_EQ(host.popups, std::vector<int>{POPUP_CONTEXT});
+    EXPECT_EQ(host.popups, (std::vector<int>{POPUP_CONTEXT, POPUP_CONTEXT}));
     EXPECT_EQ(view->seen,
               (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                          QEvent::MouseButtonPress, QEvent::MouseButtonRelease}));
