@@ -12,6 +12,8 @@
 #include "ui/skin_layout.h"
 #include "view/tessel20_view.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -147,6 +149,9 @@ QAction* CMainFrame::makeAction(int id)
     if (info) {
         a->setText(QString::fromUtf8(info->text).trimmed());
         a->setStatusTip(QString::fromUtf8(info->prompt));
+        // Toolbar buttons explain themselves with the prompt rather than the
+        // bare menu text.
+        if (*info->prompt) a->setToolTip(QString::fromUtf8(info->prompt));
         if (info->shortcut) a->setShortcut(QKeySequence(QString::fromUtf8(info->shortcut)));
     }
     a->setIcon(skin::commandIcon(id));
@@ -218,15 +223,20 @@ void CMainFrame::buildMenus()
     connect(pattern, &QMenu::aboutToShow, this, refresh);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
-    addCommands(view, {cmd::ViewInitial, cmd::ViewConverted, cmd::ViewPattern, 0, cmd::ZoomIn,
+    addCommands(view, {cmd::ViewInitial, cmd::ViewConverted, cmd::ViewPattern, cmd::ViewAsColorBlocks, 0, cmd::ZoomIn,
                        cmd::ZoomOut, cmd::ActualSize, cmd::Scale, 0, cmd::ColorPaletteWindow,
                        cmd::Navigator});
     connect(view, &QMenu::aboutToShow, this, refresh);
 
     QMenu* options = bar->addMenu(QStringLiteral("&Options"));
-    addCommands(options, {cmd::Options, 0, cmd::StandardInterface, cmd::ShowHideMenu,
-                          cmd::ShowHideToolbars, cmd::AnimateToolbars, 0, cmd::ColorCorrection,
-                          cmd::Autosave});
+    addCommands(options, {cmd::Options});
+    // "Interface" holds the switch the first-start dialog points to
+    // ("Interface-Standard Windows") and the graphical interface's toggles.
+    QMenu* interfaceMenu = options->addMenu(QStringLiteral("&Interface"));
+    addCommands(interfaceMenu, {cmd::StandardInterface, 0, cmd::ShowHideMenu, cmd::ShowHideToolbars,
+                                cmd::AnimateToolbars});
+    connect(interfaceMenu, &QMenu::aboutToShow, this, refresh);
+    addCommands(options, {0, cmd::ColorCorrection, cmd::Autosave});
     connect(options, &QMenu::aboutToShow, this, refresh);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
@@ -293,14 +303,6 @@ void CMainFrame::buildToolBars()
     addToolBarBreak(Qt::TopToolBarArea);
     mBrushToolBar = new QToolBar(QStringLiteral("Kx Brushbar"), this);
     mBrushToolBar->setObjectName(QStringLiteral("kxBrushbar"));
-    mToolSwatch = new CColorSwatch(mBrushToolBar);
-    mToolSwatch->setObjectName(QStringLiteral("toolSwatch"));
-    mToolSwatch->setToolTip(QStringLiteral("Current color for painting"));
-    mToolSwatch->setStatusTip(QStringLiteral("Current color for painting"));
-    mToolSwatch->setColor(QColor(0, 0, 255));
-    mToolSwatch->setFixedSize(28, 22);
-    mToolSwatch->setEnabled(false);
-    mBrushToolBar->addWidget(mToolSwatch);
     for (int id : std::initializer_list<int>{cmd::SelectColor, 0, cmd::Pen, cmd::Line, cmd::Rectangle, cmd::Ellipse,
                    cmd::PickColor, cmd::ColorInfo, cmd::ChangeColor, cmd::SelectArea, 0,
                    cmd::RemoveSpots, 0, cmd::Colors, cmd::BordersColor, cmd::PatternSize,
@@ -310,6 +312,15 @@ void CMainFrame::buildToolBars()
         else
             mBrushToolBar->addAction(mActions.value(id));
     }
+    // The current colour lies over the Select Color button and lets every
+    // click through to it: one control that shows the colour and changes it.
+    mSelectColorButton = mBrushToolBar->widgetForAction(mActions.value(cmd::SelectColor));
+    mToolSwatch = new CColorSwatch(mSelectColorButton);
+    mToolSwatch->setObjectName(QStringLiteral("toolSwatch"));
+    mToolSwatch->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mToolSwatch->setColor(QColor(0, 0, 255));
+    mToolSwatch->setEnabled(false);
+    mSelectColorButton->installEventFilter(this);
     addToolBar(Qt::TopToolBarArea, mBrushToolBar);
 }
 
@@ -680,6 +691,10 @@ QString CMainFrame::promptFor(QWidget* widget) const
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == mSelectColorButton && event->type() == QEvent::Resize) {
+        const int inset = std::max(3, mSelectColorButton->height() / 6);
+        mToolSwatch->setGeometry(mSelectColorButton->rect().adjusted(inset, inset, -inset, -inset));
+    }
     // In the graphical interface the status bar follows the mouse over the
     // skinned bars. Entering a widget names it; leaving one names whatever is
     // under the mouse now, since going from a button back onto its bar (or

@@ -115,6 +115,7 @@ private:
     QWidget* mGraphicalColumn = nullptr;
     CColorSwatch* mStageSwatch = nullptr;
     CColorSwatch* mToolSwatch = nullptr;
+    QWidget* mSelectColorButton = nullptr; // the brush bar's button under mToolSwatch
     QToolBar* mMainToolBar = nullptr;
     QToolBar* mPictureToolBar = nullptr;
     QToolBar* mBrushToolBar = nullptr;

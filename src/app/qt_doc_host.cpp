@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QPrinterInfo>
 
 namespace pigmenta {
@@ -136,7 +137,12 @@ void QtDocHost::updateAllViews()
 
 void QtDocHost::resetScrollSizes()
 {
-    if (CMainFrame* f = mApp.frame()) f->view()->fitToWindow();
+    if (CMainFrame* f = mApp.frame()) {
+        // A toolbar shown a moment ago (picture editing starting) takes its
+        // room only at the next layout; fit to the view's size after it.
+        if (QLayout* layout = f->layout()) layout->activate();
+        f->view()->fitToWindow();
+    }
 }
 
 void QtDocHost::documentEmptied()

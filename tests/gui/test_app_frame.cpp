@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -271,6 +272,28 @@ TEST(AppFrame, CommandsFollowTheDocumentFromPictureToPattern)
     f.action(cmd::Undo)->trigger();
     f.action(cmd::Undo)->trigger();
     EXPECT_FALSE(run.doc().hasConverted());
+}
+
+// Picture editing from a converted stage fits the picture to the view as it
+// is once the picture toolbar has taken its room: no bar appears.
+TEST(AppFrame, EditingFromThePatternFitsBelowThePictureToolbar)
+{
+    TempDir dir;
+    AppRun run(dir, 1);
+    ASSERT_TRUE(run.start());
+    CMainFrame& f = run.frame();
+    f.resize(900, 600);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(1600, 1000), ORIGIN_FILE, dir.file("p.png")));
+    f.refreshCommandStates();
+    f.action(cmd::Prepare)->trigger();
+    ASSERT_EQ(run.doc().stage(), 1);
+    ASSERT_FALSE(f.pictureToolBar()->isVisibleTo(&f));
+    f.action(cmd::StartEditing)->trigger();
+    ASSERT_TRUE(f.pictureToolBar()->isVisibleTo(&f));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.view()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(f.view()->horizontalScrollBar()->isVisible());
 }
 
 TEST(AppFrame, StageButtonsDriveTheDocumentInTheGraphicalInterface)
