@@ -37,10 +37,16 @@ QSize CSkinBar::sizeHint() const
 
 int CSkinBar::thickness() const
 {
-    // Before its first layout a widget's size is Qt's placeholder, not ours.
+    const bool vertical = mOrientation == Qt::Vertical;
+    // A thickness fixed by the owner is the one the bar will have, even
+    // before the first layout; otherwise, until then, a widget's size is
+    // Qt's placeholder, not ours. Either way a slide started before the
+    // window shows keeps its distance and runs to its end.
+    if (vertical ? minimumWidth() == maximumWidth() : minimumHeight() == maximumHeight())
+        return vertical ? minimumWidth() : minimumHeight();
     if (!testAttribute(Qt::WA_Resized) && !isVisible())
-        return mOrientation == Qt::Vertical ? kVerticalHint.width() : kHorizontalHint.height();
-    return mOrientation == Qt::Vertical ? width() : height();
+        return vertical ? kVerticalHint.width() : kHorizontalHint.height();
+    return vertical ? width() : height();
 }
 
 void CSkinBar::setBackground(const QPixmap& bitmap)

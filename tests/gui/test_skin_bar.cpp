@@ -140,6 +140,24 @@ TEST(SkinBar, SlideMovesTenPixelStepsOnATimer)
     EXPECT_EQ(bar.button(32789)->geometry(), QRect(14 + 4 * 34, 2, 30, 30));
 }
 
+// The frame fixes the bars' thickness and fills them before the window
+// shows: the first slide must not be cut short when the bar gets its size.
+TEST(SkinBar, ASlideStartedBeforeTheWindowShowsRunsToItsEnd)
+{
+    CSkinBar bar(Qt::Horizontal);
+    bar.setFixedHeight(76);
+    bar.setAnimation(true);
+    bar.showButtons({57643, 57644});
+    ASSERT_TRUE(bar.isAnimating());
+    bar.resize(400, 76);
+    bar.show(); // delivers the pending resize at once, before any timer step
+    EXPECT_TRUE(bar.isAnimating());
+    EXPECT_GT(bar.button(57643)->y(), 2); // still waiting out of view
+    const int waiting = bar.button(57643)->y();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.isAnimating(); }, 5000));
+    EXPECT_LT(bar.button(57643)->y(), waiting); // it came in
+}
+
 TEST(SkinBar, BackgroundIsTheBitmapAndItsMirror)
 {
     struct Case {
