@@ -18,7 +18,8 @@ QString shippedDataFolder()
     if (isPortableFolder(exeDir)) return exeDir;
     // An installed tree: share/pigmenta beside the bin folder, wherever the
     // tree was put; the configured folder when the programs were moved alone.
-    const QString relative = QDir::cleanPath(exeDir + QStringLiteral("/" PIGMENTA_DATADIR_FROM_BINDIR));
+    const QString relative =
+        QDir::cleanPath(exeDir + QStringLiteral("/" PIGMENTA_DATADIR_FROM_BINDIR));
     if (QDir(relative).exists()) return relative;
     return QStringLiteral(PIGMENTA_INSTALL_DATADIR);
 }

@@ -42,8 +42,8 @@ WA fromQImage(const QImage& source)
 {
     if (source.isNull()) return WA();
     const QList<QRgb> colours = source.colorTable();
-    const bool opaqueTable = std::all_of(colours.begin(), colours.end(),
-                                         [](QRgb c) { return qAlpha(c) == 255; });
+    const bool opaqueTable =
+        std::all_of(colours.begin(), colours.end(), [](QRgb c) { return qAlpha(c) == 255; });
     // A palette with transparent entries is laid over white like any other
     // picture with alpha, rather than showing the hidden colours.
     if (source.format() == QImage::Format_Indexed8 && opaqueTable) {

@@ -2,12 +2,11 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMessageBox>
 #include <QRegularExpression>
-
 
 namespace pigmenta {
 
@@ -101,9 +100,10 @@ QString choosePictureToSave(QWidget* parent, const QString& startDir, const QStr
         // one, so replacing it needs the user's word too. "No" goes back to
         // the dialog.
         if (!QFileInfo::exists(path)) return path;
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            &dialog, dialog.windowTitle(),
-            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()));
+        const QMessageBox::StandardButton answer =
+            QMessageBox::question(&dialog, dialog.windowTitle(),
+                                  QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                      .arg(QFileInfo(path).fileName()));
         if (answer == QMessageBox::Yes) return path;
     }
 }

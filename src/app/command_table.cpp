@@ -30,9 +30,10 @@ constexpr CommandInfo kCommands[] = {
     {cmd::TwainSettings, "&TWAIN...", "Choose the acquisition devices", nullptr, R::Document},
 
     // Saving stages as pictures
-    {cmd::SavePictureAs, "Save P&icture As...", "Save picture for future use", nullptr, R::Document},
-    {cmd::SaveConvertedAs, "Save &Converted Picture As...", "Save converted picture as graphic file",
-     nullptr, R::Document},
+    {cmd::SavePictureAs, "Save P&icture As...", "Save picture for future use", nullptr,
+     R::Document},
+    {cmd::SaveConvertedAs, "Save &Converted Picture As...",
+     "Save converted picture as graphic file", nullptr, R::Document},
     {cmd::SavePatternAs, "Save &Painting Pattern As...", "Save painting pattern as graphic file",
      nullptr, R::Document},
 
@@ -46,7 +47,8 @@ constexpr CommandInfo kCommands[] = {
     {cmd::PrintPattern, "&Painting pattern", "Print the painting pattern", nullptr, R::View},
     {cmd::PrintMaterialList, "Color &Key", "Print material list", nullptr, R::View},
     {cmd::PreviewInitial, "&Initial picture", "Preview the initial picture", nullptr, R::View},
-    {cmd::PreviewConverted, "&Converted picture", "Preview the converted picture", nullptr, R::View},
+    {cmd::PreviewConverted, "&Converted picture", "Preview the converted picture", nullptr,
+     R::View},
     {cmd::PreviewPattern, "&Painting pattern", "Preview the painting pattern", nullptr, R::View},
     {cmd::PreviewColorKey, "Color key", "Material list", nullptr, R::View},
 
@@ -120,11 +122,9 @@ constexpr CommandInfo kCommands[] = {
     {cmd::Line, "&Line", "Line Tool", nullptr, R::Document},
     {cmd::Rectangle, "&Rectangle", "Rectangle Tool", nullptr, R::Document},
     {cmd::Ellipse, "&Ellipse", "Ellipse Tool", nullptr, R::Document},
-    {cmd::PickColor, "Pick &Color", "Pick color from pattern", nullptr,
-     R::Document},
+    {cmd::PickColor, "Pick &Color", "Pick color from pattern", nullptr, R::Document},
     {cmd::ColorInfo, "Color Inf&o", "Pick information about color", nullptr, R::Document},
-    {cmd::FillSelection, "&Selection", "Fill selection", nullptr,
-     R::Document},
+    {cmd::FillSelection, "&Selection", "Fill selection", nullptr, R::Document},
     {cmd::ChangeColor, "&Change Color", "Change color, picked by mouse", nullptr, R::Document},
     {cmd::PenWidthFirst + 0, "&1 Pixel", "1 Pixel pen width", nullptr, R::Document},
     {cmd::PenWidthFirst + 1, "&2 Pixels", "2 Pixels pen width", nullptr, R::Document},
@@ -143,8 +143,8 @@ constexpr CommandInfo kCommands[] = {
     {cmd::ColorPaletteWindow, "Color Palet&te", "Show or hide the colors window", nullptr,
      R::Document},
     {cmd::Navigator, "&Navigator Window", "Show or hide the navigator", nullptr, R::Document},
-    {cmd::Properties, "&Properties...", "Information about the picture and the pattern", "Alt+Return",
-     R::Document},
+    {cmd::Properties, "&Properties...", "Information about the picture and the pattern",
+     "Alt+Return", R::Document},
     {cmd::Wizard, "&Wizard...", "Launch pattern creation wizard", nullptr, R::Document},
 
     // Stage bar
@@ -159,8 +159,7 @@ constexpr CommandInfo kCommands[] = {
     {cmd::ShowHideMenu, "Show &Menu", "Show/hide standard menu", nullptr, R::App},
     {cmd::AnimateToolbars, "&Animate Toolbars", "Animate toolbars", nullptr, R::App},
     {cmd::ShowHideToolbars, "Show &Toolbars", "Show/hide toolbars", nullptr, R::App},
-    {cmd::StandardInterface, "&Standard Windows", "Standard Windows interface", nullptr,
-     R::App},
+    {cmd::StandardInterface, "&Standard Windows", "Standard Windows interface", nullptr, R::App},
     {cmd::ColorCorrection, "Color &Correction...", "Brightness factor of the color correction",
      nullptr, R::App},
     {cmd::Autosave, "Auto &Save", "Auto save project each 5 minutes", nullptr, R::App},

@@ -223,9 +223,9 @@ void CMainFrame::buildMenus()
     connect(pattern, &QMenu::aboutToShow, this, refresh);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
-    addCommands(view, {cmd::ViewInitial, cmd::ViewConverted, cmd::ViewPattern, cmd::ViewAsColorBlocks, 0, cmd::ZoomIn,
-                       cmd::ZoomOut, cmd::ActualSize, cmd::Scale, 0, cmd::ColorPaletteWindow,
-                       cmd::Navigator});
+    addCommands(view, {cmd::ViewInitial, cmd::ViewConverted, cmd::ViewPattern,
+                       cmd::ViewAsColorBlocks, 0, cmd::ZoomIn, cmd::ZoomOut, cmd::ActualSize,
+                       cmd::Scale, 0, cmd::ColorPaletteWindow, cmd::Navigator});
     connect(view, &QMenu::aboutToShow, this, refresh);
 
     QMenu* options = bar->addMenu(QStringLiteral("&Options"));
@@ -397,8 +397,9 @@ bool CMainFrame::onCommand(int id)
     case cmd::StageSettings:
     case cmd::StageFinish:
         mStageSwatch->hide();
-        showToolSetOnce(id == cmd::StageStart ? kSetStart
-                                              : id == cmd::StageSettings ? kSetSettings : kSetFinish);
+        showToolSetOnce(id == cmd::StageStart      ? kSetStart
+                        : id == cmd::StageSettings ? kSetSettings
+                                                   : kSetFinish);
         if (mDoc.isEditing()) mDoc.FinishPictureEditing();
         mDoc.setCurrentTool(TOOL_NONE);
         return true;
@@ -574,8 +575,8 @@ void CMainFrame::documentEmptied()
 void CMainFrame::setWindowTitleFromDocument()
 {
     setWindowTitle(QString::fromStdString(mDoc.displayName()) +
-                   (mDoc.isModified() ? QStringLiteral("*") : QString()) +
-                   QStringLiteral(" - ") + QGuiApplication::applicationDisplayName());
+                   (mDoc.isModified() ? QStringLiteral("*") : QString()) + QStringLiteral(" - ") +
+                   QGuiApplication::applicationDisplayName());
 }
 
 // --- popup menus -----------------------------------------------------------------------

@@ -1,10 +1,10 @@
 #include "app/pattern_app.h"
 
+#include "acquire/data_folders.h"
+#include "acquire/picture_transfer.h"
 #include "app/app_commands.h"
 #include "app/dialogs/dialogs.h"
 #include "app/main_frame.h"
-#include "acquire/data_folders.h"
-#include "acquire/picture_transfer.h"
 #include "app/progress_window.h"
 #include "app/qt_doc_host.h"
 #include "app/qt_settings.h"

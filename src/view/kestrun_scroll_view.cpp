@@ -51,9 +51,11 @@ CKestrunScrollView::CKestrunScrollView(QWidget* parent) : QAbstractScrollArea(pa
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
             const int content = bar == horizontalScrollBar() ? mContent.width() : mContent.height();
             if (action == QAbstractSlider::SliderPageStepAdd)
-                bar->setSliderPosition(std::min(bar->maximum(), bar->value() + pageStepOf(content)));
+                bar->setSliderPosition(
+                    std::min(bar->maximum(), bar->value() + pageStepOf(content)));
             else if (action == QAbstractSlider::SliderPageStepSub)
-                bar->setSliderPosition(std::max(bar->minimum(), bar->value() - pageStepOf(content)));
+                bar->setSliderPosition(
+                    std::max(bar->minimum(), bar->value() - pageStepOf(content)));
         });
     }
 }

@@ -2,36 +2,36 @@
 // interface modes, commands from menus and bars, Prepare with progress,
 // projects opened from the command line and by dropping. Settings, folders
 // and projects live in a temporary folder.
+#include "acquire/image_file.h"
+#include "acquire/picture_transfer.h"
 #include "app/app_commands.h"
 #include "app/command_table.h"
-#include "ui/skin_layout.h"
-#include "ui/skinned_buttons.h"
 #include "app/dialogs/dialog_parts.h"
 #include "app/dialogs/general_options_dialog.h"
 #include "app/dialogs/rotate_dialog.h"
-#include "ui/skinned_message_box.h"
 #include "app/main_frame.h"
 #include "app/pattern_app.h"
 #include "app/progress_window.h"
-#include "acquire/image_file.h"
-#include "acquire/picture_transfer.h"
 #include "temp_dir.h"
 #include "ui/skin_bar.h"
+#include "ui/skin_layout.h"
+#include "ui/skinned_buttons.h"
+#include "ui/skinned_message_box.h"
 #include "view/tessel20_view.h"
 
 #include <QAction>
-#include <QDialog>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QDialog>
 #include <QDialogButtonBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -174,8 +174,7 @@ TEST(AppFrame, BothInterfaceModesShowTheirOwnBars)
         bool menuBar, stageBar, mainToolBar, statusBar;
     };
     const Case cases[] = {
-        {0, 1, 1, true, true, false, true},
-        {0, 0, 1, false, true, false, true},
+        {0, 1, 1, true, true, false, true},   {0, 0, 1, false, true, false, true},
         {0, 1, 0, true, false, false, false}, // only the menu and the picture
         {1, 0, 1, true, false, true, true},   // the standard interface always has its menu
         {1, 1, 0, true, false, true, true},
@@ -284,7 +283,8 @@ TEST(AppFrame, EditingFromThePatternFitsBelowThePictureToolbar)
     CMainFrame& f = run.frame();
     f.resize(900, 600);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(1600, 1000), ORIGIN_FILE, dir.file("p.png")));
+    ASSERT_TRUE(
+        run.doc().ReplacePicture(samplePicture(1600, 1000), ORIGIN_FILE, dir.file("p.png")));
     f.refreshCommandStates();
     f.action(cmd::Prepare)->trigger();
     ASSERT_EQ(run.doc().stage(), 1);

@@ -541,9 +541,10 @@ TEST_F(ImportTransfer, DefaultDialogsStartInTheHandedOverFolder)
                     return;
                 }
                 const QStringList filters = d->nameFilters();
-                const auto jpeg = std::find_if(filters.begin(), filters.end(), [](const QString& f) {
-                    return f.startsWith(QStringLiteral("JPEG"));
-                });
+                const auto jpeg =
+                    std::find_if(filters.begin(), filters.end(), [](const QString& f) {
+                        return f.startsWith(QStringLiteral("JPEG"));
+                    });
                 if (jpeg != filters.end()) d->selectNameFilter(*jpeg);
                 typeFileName(d, QStringLiteral("shot"));
                 static_cast<QDialog*>(d)->accept();
@@ -552,7 +553,8 @@ TEST_F(ImportTransfer, DefaultDialogsStartInTheHandedOverFolder)
         steps.start(20);
         const bool saved = transfer->savePicture();
         steps.stop();
-        EXPECT_TRUE(asked.contains(QStringLiteral("shot.jpg already exists"))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QStringLiteral("shot.jpg already exists")))
+            << asked.toStdString();
         EXPECT_EQ(saved, answer == QMessageBox::Yes);
         EXPECT_EQ(dialogsSeen, answer == QMessageBox::Yes ? 1 : 2);
         QFile f(shot);
@@ -567,15 +569,18 @@ TEST(ImportPictureFile, PalettePicturesEnterAsTrueColourOverWhite)
     QImage indexed(3, 1, QImage::Format_Indexed8);
     for (const bool transparent : {false, true}) {
         SCOPED_TRACE(transparent);
-        indexed.setColorTable({qRgb(200, 10, 20), qRgb(0, 0, 0), transparent ? qRgba(0, 0, 0, 0) : qRgb(1, 2, 3)});
-        for (int x = 0; x < 3; ++x) indexed.setPixel(x, 0, uint(x));
+        indexed.setColorTable(
+            {qRgb(200, 10, 20), qRgb(0, 0, 0), transparent ? qRgba(0, 0, 0, 0) : qRgb(1, 2, 3)});
+        for (int x = 0; x < 3; ++x)
+            indexed.setPixel(x, 0, uint(x));
         const QString path = QString::fromStdString(dir.file("palette.png"));
         ASSERT_TRUE(indexed.save(path));
         QString error;
         const WA picture = pigmenta::loadPicture(path, &error);
         ASSERT_FALSE(picture.isNull()) << error.toStdString();
         EXPECT_EQ(picture.type(), WA_TRUECOLOR);
-        const QRgb want[] = {qRgb(200, 10, 20), qRgb(0, 0, 0), transparent ? qRgb(255, 255, 255) : qRgb(1, 2, 3)};
+        const QRgb want[] = {qRgb(200, 10, 20), qRgb(0, 0, 0),
+                             transparent ? qRgb(255, 255, 255) : qRgb(1, 2, 3)};
         for (int x = 0; x < 3; ++x) {
             uint8_t r, g, b;
             picture.GetPixel(x, 0, r, g, b);

@@ -1,7 +1,7 @@
-#include <algorithm>
 #include "ui/color_swatch.h"
 #include "ui/skin_art.h"
 #include "ui/skinned_buttons.h"
+#include <algorithm>
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -282,7 +282,8 @@ TEST_F(ViewTest, CtrlWheelZoomsAboutTheMouse)
 
     // Zoomed out until the picture fits: centred, so the point may move,
     // but the wheel stops quietly at the smallest zoom.
-    for (int i = 0; i < 10; ++i) wheel(-120, Qt::ControlModifier);
+    for (int i = 0; i < 10; ++i)
+        wheel(-120, Qt::ControlModifier);
     EXPECT_EQ(view->zoomNumerator(), 31);
 }
 

@@ -84,14 +84,17 @@ std::vector<QRadioButton*> radioChoice(const QStringList& texts, QWidget* parent
 {
     std::vector<QRadioButton*> buttons;
     if (!gSkinnedButtons) {
-        for (const QString& text : texts) buttons.push_back(new QRadioButton(text, parent));
+        for (const QString& text : texts)
+            buttons.push_back(new QRadioButton(text, parent));
     } else {
         // The skinned buttons only report a click; the choice decides.
         std::vector<CDlgRadioBtn*> skinned;
-        for (int i = 0; i < texts.size(); ++i) skinned.push_back(new CDlgRadioBtn(i, texts.at(i), parent));
+        for (int i = 0; i < texts.size(); ++i)
+            skinned.push_back(new CDlgRadioBtn(i, texts.at(i), parent));
         for (CDlgRadioBtn* button : skinned) {
             QObject::connect(button, &CDlgRadioBtn::command, parent, [skinned](int picked) {
-                for (CDlgRadioBtn* b : skinned) b->setCheck(b->controlId() == picked ? 1 : 0);
+                for (CDlgRadioBtn* b : skinned)
+                    b->setCheck(b->controlId() == picked ? 1 : 0);
             });
         }
         buttons.assign(skinned.begin(), skinned.end());
