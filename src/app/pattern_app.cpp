@@ -172,7 +172,10 @@ bool CPatternApp::start(const QStringList& arguments)
     if (QScreen* screen = QGuiApplication::primaryScreen())
         mFrame->setGeometry(screen->availableGeometry());
     mFrame->showMaximized();
-    if (mDoc->hasInitial()) mFrame->view()->fitToWindow();
+    if (mDoc->hasInitial()) {
+        mFrame->view()->fitToWindow();
+        mFrame->view()->keepFitWhileSettling(2000);
+    }
 
     // 14. The late sections.
     mSettings.readLateSections(*mStore);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
@@ -210,6 +211,7 @@ void CTessel20View::applyZoom()
 
 void CTessel20View::zoomIn()
 {
+    mSettleUntil = 0; // the user has chosen a zoom
     savePosition();
     if (!pigmenta::zoomIn(mZoom, imageSize())) {
         QApplication::beep();
@@ -220,15 +222,28 @@ void CTessel20View::zoomIn()
 
 void CTessel20View::zoomOut()
 {
+    mSettleUntil = 0; // the user has chosen a zoom
     savePosition();
     if (pigmenta::zoomOut(mZoom)) applyZoom();
 }
 
 void CTessel20View::actualSize()
 {
+    mSettleUntil = 0; // the user has chosen a zoom
     savePosition();
     pigmenta::actualSize(mZoom);
     applyZoom();
+}
+
+void CTessel20View::keepFitWhileSettling(int ms)
+{
+    mSettleUntil = QDateTime::currentMSecsSinceEpoch() + ms;
+}
+
+void CTessel20View::resizeEvent(QResizeEvent* event)
+{
+    CKestrunScrollView::resizeEvent(event);
+    if (mSettleUntil != 0 && QDateTime::currentMSecsSinceEpoch() < mSettleUntil) fitToWindow();
 }
 
 void CTessel20View::fitToWindow()
@@ -325,6 +340,7 @@ void CTessel20View::wheelEvent(QWheelEvent* event)
         return;
     }
     event->accept();
+    mSettleUntil = 0;
     // A notch is 120; touchpads send smaller steps, summed until a notch.
     mWheelZoom += event->angleDelta().y();
     const QPoint mouse = event->position().toPoint();

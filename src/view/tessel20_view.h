@@ -60,6 +60,10 @@ public:
 
     // --- zoom ------------------------------------------------------------------------
     void fitToWindow();
+    // Fits again at every resize during the next `ms` milliseconds, until the
+    // user picks a zoom: a window manager maximises a new window only after
+    // it is shown, so a fit made at start-up would be for the wrong size.
+    void keepFitWhileSettling(int ms);
     // Refused with the information beep when the doubled content would pass
     // 31999 pixels on either axis.
     void zoomIn();
@@ -115,6 +119,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Ctrl+wheel zooms about the point under the mouse; the plain wheel scrolls.
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QSize imageSize() const;
@@ -147,6 +152,7 @@ private:
     QPixmap mTile;
     const PreviewTable* mPreview = nullptr;
     bool mDragging = false;
+    qint64 mSettleUntil = 0; // QDateTime msecs; see keepFitWhileSettling
     int mWheelZoom = 0; // eighths of a degree of Ctrl+wheel not yet turned into zoom steps
 
     // The picture reduced to the content size, when zoomed out; null when

@@ -169,6 +169,23 @@ TEST_F(ViewTest, ZoomCommandsStepAndRefuse)
     EXPECT_EQ(view->contentSize(), QSize(16000, 1));
 }
 
+// Right after start-up the window may still get its final size: the fit
+// follows it until the user picks a zoom.
+TEST_F(ViewTest, StartUpFitFollowsTheWindowUntilTheUserZooms)
+{
+    load(solid(900, 600, 9, 9, 9));
+    view->fitToWindow();
+    view->keepFitWhileSettling(60000);
+    const int first = view->zoomNumerator();
+    view->resize(600, 400);
+    EXPECT_GT(view->zoomNumerator(), first);
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+    view->zoomIn();
+    const int chosen = view->zoomNumerator();
+    view->resize(300, 200);
+    EXPECT_EQ(view->zoomNumerator(), chosen);
+}
+
 TEST_F(ViewTest, FitToWindowShowsTheWholePictureWithoutBars)
 {
     for (QSize size : {QSize(80, 600), QSize(900, 50), QSize(7, 5)}) {
