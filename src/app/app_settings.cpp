@@ -103,15 +103,20 @@ void AppSettings::write(Settings& s) const
     s.setInt("PALETTES", "NAVIGATOR", navigatorWindow);
     s.setInt("COLORCORRECTION", "PERCENT", percent);
     s.setInt("COLORSSELECTION", "LISTVIEW", listView);
+    writePatternSize(s);
+    s.setString(kPaths, "PROJECTS", projects);
+    s.setString(kPaths, "IMAGES", images);
+    s.setString(kPaths, "CONVERTED", converted);
+    s.setString(kPaths, "PATTERNS", patterns);
+}
+
+void AppSettings::writePatternSize(Settings& s) const
+{
     s.setInt("SETTINGS", "NUMPAGES", numPages);
     s.setInt("SETTINGS", "USECURPRN", useCurrentPrinter);
     s.setInt("SETTINGS", "PRNPAGESIZE", printerPageSize);
     s.setInt("SETTINGS", "PRNRES", printerResolution);
     s.setInt("SETTINGS", "PRNORIENT", printerOrientation);
-    s.setString(kPaths, "PROJECTS", projects);
-    s.setString(kPaths, "IMAGES", images);
-    s.setString(kPaths, "CONVERTED", converted);
-    s.setString(kPaths, "PATTERNS", patterns);
 }
 
 } // namespace pigmenta

@@ -68,6 +68,9 @@ struct AppSettings {
     void readLateSections(const Settings& s);
     // Everything above, in the order the program has always written it.
     void write(Settings& s) const;
+    // The five keys that size the pattern, which Prepare reads from the
+    // store: written as soon as the user changes them.
+    void writePatternSize(Settings& s) const;
 };
 
 // The folder part of a file path, without the trailing separator ("" for a

@@ -59,6 +59,25 @@ std::optional<int> QtDocHost::runPatternTypeDialog(int method)
     return dialogs::patternType(mApp.frame(), method);
 }
 
+std::optional<bool> QtDocHost::runPatternSizeDialog()
+{
+    AppSettings& s = mApp.settings();
+    const dialogs::PatternSizeSettings before{s.numPages, s.useCurrentPrinter, s.printerPageSize,
+                                              s.printerOrientation, s.printerResolution};
+    const std::optional<dialogs::PatternSizeSettings> after =
+        dialogs::patternSize(mApp.frame(), before, defaultPrinterPage().has_value());
+    if (!after) return std::nullopt;
+    s.numPages = after->numPages;
+    s.useCurrentPrinter = after->useCurrentPrinter;
+    s.printerPageSize = after->pageSize;
+    s.printerOrientation = after->orientation;
+    s.printerResolution = after->resolution;
+    // Prepare sizes the pattern from the stored values, so they are stored
+    // now rather than at exit.
+    s.writePatternSize(mApp.store());
+    return dialogs::patternRemakeNeeded(before, *after);
+}
+
 std::optional<int32_t> QtDocHost::runBorderColorDialog(int32_t colorRef)
 {
     return dialogs::borderColor(mApp.frame(), colorRef);

@@ -19,6 +19,7 @@ public:
 
     std::optional<CTesselParams> runColorsDialog(const CTesselParams&, const WA& picture) override;
     std::optional<int> runPatternTypeDialog(int method) override;
+    std::optional<bool> runPatternSizeDialog() override;
     std::optional<int32_t> runBorderColorDialog(int32_t colorRef) override;
     std::optional<RotateChoice> runRotateDialog() override;
     std::optional<uint32_t> runBackgroundColorDialog(int titleId) override;

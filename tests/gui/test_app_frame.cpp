@@ -8,11 +8,13 @@
 #include "app/command_table.h"
 #include "app/dialogs/dialog_parts.h"
 #include "app/dialogs/general_options_dialog.h"
+#include "app/dialogs/pattern_size_dialog.h"
 #include "app/dialogs/rotate_dialog.h"
 #include "app/main_frame.h"
 #include "app/pattern_app.h"
 #include "app/progress_window.h"
 #include "temp_dir.h"
+#include "test_dialogs_driver.h"
 #include "ui/skin_bar.h"
 #include "ui/skin_layout.h"
 #include "ui/skinned_buttons.h"
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -294,6 +297,47 @@ TEST(AppFrame, EditingFromThePatternFitsBelowThePictureToolbar)
     QCoreApplication::processEvents();
     EXPECT_FALSE(f.view()->verticalScrollBar()->isVisible());
     EXPECT_FALSE(f.view()->horizontalScrollBar()->isVisible());
+}
+
+// "Size of painting pattern" from the menu: more pages make the pattern
+// again, larger, after the usual question; the sizes are stored at once,
+// since Prepare reads them from the settings.
+TEST(AppFrame, MorePagesMakeALargerPattern)
+{
+    TempDir dir;
+    AppRun run(dir, 1);
+    ASSERT_TRUE(run.start());
+    CMainFrame& f = run.frame();
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(400, 300), ORIGIN_FILE, dir.file("p.png")));
+    run.app->settings().useCurrentPrinter = 0; // the same size on every machine
+    run.app->settings().printerResolution = 0; // 150 DPI keeps the test quick
+    run.app->settings().writePatternSize(run.app->store());
+    f.refreshCommandStates();
+    f.action(cmd::Prepare)->trigger();
+    ASSERT_TRUE(run.doc().hasConverted());
+    const int before = run.doc().convertedPicture().width();
+
+    test::onModal<dialogs::PatternSizeDialog>([](dialogs::PatternSizeDialog* d) {
+        d->findChild<QComboBox*>(QStringLiteral("pages"))->setCurrentIndex(1); // 2x2
+        test::clickButton(d, QDialogButtonBox::Ok);
+    });
+    run.messages.texts.clear();
+    f.action(cmd::PatternSize)->trigger();
+    EXPECT_EQ(run.messages.texts.size(), 1u); // "Your work will be reconverted!..."
+    EXPECT_EQ(run.app->settings().numPages, 1);
+    EXPECT_EQ(run.app->store().getInt("SETTINGS", "NUMPAGES", 0), 1);
+    ASSERT_TRUE(run.doc().hasConverted());
+    EXPECT_NEAR(run.doc().convertedPicture().width(), 2 * before, 2);
+
+    // Cancel changes nothing and makes nothing.
+    test::onModal<dialogs::PatternSizeDialog>([](dialogs::PatternSizeDialog* d) {
+        d->findChild<QComboBox*>(QStringLiteral("pages"))->setCurrentIndex(2);
+        test::clickButton(d, QDialogButtonBox::Cancel);
+    });
+    run.messages.texts.clear();
+    f.action(cmd::PatternSize)->trigger();
+    EXPECT_TRUE(run.messages.texts.empty());
+    EXPECT_EQ(run.app->settings().numPages, 1);
 }
 
 TEST(AppFrame, StageButtonsDriveTheDocumentInTheGraphicalInterface)
@@ -611,6 +655,13 @@ TEST(AppFrame, DialogButtonsFollowTheInterface)
         EXPECT_TRUE(right->isChecked());
         EXPECT_FALSE(left->isChecked());
         EXPECT_TRUE(rotate.choice().right);
+
+        // Two choices in one dialog keep their own check marks.
+        dialogs::PatternSizeDialog size({0, 1, 3, 1, 2}, true);
+        size.findChild<QRadioButton*>(QStringLiteral("customPrinter"))->click();
+        EXPECT_TRUE(size.findChild<QRadioButton*>(QStringLiteral("landscape"))->isChecked());
+        EXPECT_FALSE(size.findChild<QRadioButton*>(QStringLiteral("defaultPrinter"))->isChecked());
+        EXPECT_EQ(size.settings(), (dialogs::PatternSizeSettings{0, 0, 3, 1, 2}));
     }
 }
 

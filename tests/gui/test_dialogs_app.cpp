@@ -6,6 +6,7 @@
 #include "test_dialogs_driver.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,32 @@ TEST(DialogsSpinValue, ColorCorrectionAndReduceColorsKeepTheirRanges)
         });
         EXPECT_EQ(c.open(nullptr, c.start), c.expected)
             << c.start << " " << (c.typed ? c.typed : "-");
+    }
+}
+
+// A value below the range, or an empty field, is refused on OK with the
+// range named, and the dialog stays open for a correction.
+TEST(DialogsSpinValue, OkRefusesAValueBelowTheRange)
+{
+    for (const char* typed : {"1", ""}) {
+        SCOPED_TRACE(typed);
+        QString refusal;
+        onModal<SpinValueDialog>([&](SpinValueDialog* d) {
+            test::typeInto(d->spinBox(), QString::fromLatin1(typed));
+            if (!*typed) QTest::keyClick(d->spinBox(), Qt::Key_Delete); // clear the field
+            onModal<QMessageBox>([&](QMessageBox* box) {
+                refusal = box->text();
+                box->accept();
+            });
+            clickButton(d, QDialogButtonBox::Ok);
+            EXPECT_TRUE(d->isVisible());
+            QWidget* focus = d->focusWidget();
+            EXPECT_TRUE(focus == d->spinBox() || d->spinBox()->isAncestorOf(focus));
+            test::typeInto(d->spinBox(), QStringLiteral("5"));
+            clickButton(d, QDialogButtonBox::Ok);
+        });
+        EXPECT_EQ(reduceColors(nullptr, 32), 5);
+        EXPECT_EQ(refusal, QStringLiteral("Please enter an integer between 2 and 256."));
     }
 }
 

@@ -3,11 +3,15 @@
 #include "doc/strings.h"
 #include "ui/skinned_buttons.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace pigmenta::dialogs {
 
@@ -32,6 +36,25 @@ QDialogButtonBox* skinnedBox(QDialog* dialog, bool withCancel)
     return buttons;
 }
 
+// OK closes the dialog only when every enabled spin box holds a value of its
+// range. A spin box left below its minimum or empty would otherwise fall back
+// to its last value without a word; instead the first such field is named
+// with its range and keeps the focus, and the dialog stays open.
+void acceptInRange(QDialog* dialog)
+{
+    for (QSpinBox* spin : dialog->findChildren<QSpinBox*>()) {
+        if (!spin->isEnabled() || spin->hasAcceptableInput()) continue;
+        QMessageBox::warning(dialog, QGuiApplication::applicationDisplayName(),
+                             QStringLiteral("Please enter an integer between %1 and %2.")
+                                 .arg(spin->minimum())
+                                 .arg(spin->maximum()));
+        spin->setFocus();
+        spin->selectAll();
+        return;
+    }
+    dialog->accept();
+}
+
 } // namespace
 
 void setSkinnedButtons(bool skinned) { gSkinnedButtons = skinned; }
@@ -47,7 +70,7 @@ QDialogButtonBox* okCancelButtons(QDialog* dialog)
         buttons->setObjectName(QStringLiteral("buttons"));
         buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     }
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] { acceptInRange(dialog); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
 }
@@ -82,12 +105,19 @@ QCheckBox* checkBox(const QString& text, QWidget* parent)
 
 std::vector<QRadioButton*> radioChoice(const QStringList& texts, QWidget* parent)
 {
+    // Each choice is a group of its own, so two choices in one dialog do not
+    // take each other's check mark as siblings of one parent would.
+    auto* group = new QButtonGroup(parent);
     std::vector<QRadioButton*> buttons;
     if (!gSkinnedButtons) {
-        for (const QString& text : texts)
+        for (const QString& text : texts) {
             buttons.push_back(new QRadioButton(text, parent));
+            group->addButton(buttons.back());
+        }
     } else {
-        // The skinned buttons only report a click; the choice decides.
+        // The skinned buttons only report a click; the choice decides, so
+        // their group is not exclusive.
+        group->setExclusive(false);
         std::vector<CDlgRadioBtn*> skinned;
         for (int i = 0; i < texts.size(); ++i)
             skinned.push_back(new CDlgRadioBtn(i, texts.at(i), parent));
@@ -98,6 +128,7 @@ std::vector<QRadioButton*> radioChoice(const QStringList& texts, QWidget* parent
             });
         }
         buttons.assign(skinned.begin(), skinned.end());
+        for (QRadioButton* b : buttons) group->addButton(b);
     }
     if (!buttons.empty()) buttons.front()->setChecked(true);
     return buttons;

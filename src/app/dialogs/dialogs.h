@@ -7,6 +7,7 @@
 #include "app/dialogs/general_options_dialog.h"
 #include "app/dialogs/info_dialogs.h"
 #include "app/dialogs/interface_dialog.h"
+#include "app/dialogs/pattern_size_dialog.h"
 #include "app/dialogs/pattern_type_dialog.h"
 #include "app/dialogs/posterize_dialog.h"
 #include "app/dialogs/project_path_dialog.h"
