@@ -5,6 +5,7 @@
 #include "app/command_table.h"
 #include "app/dialogs/dialog_parts.h"
 #include "app/pattern_app.h"
+#include "app/progress_window.h"
 #include "ui/skin_art.h"
 #include "ui/color_swatch.h"
 #include "ui/skin_bar.h"
@@ -13,6 +14,7 @@
 #include "view/tessel20_view.h"
 
 #include <algorithm>
+#include <new>
 
 #include <QAction>
 #include <QApplication>
@@ -336,15 +338,26 @@ void CMainFrame::runCommand(int id)
     }
     const bool outer = !mInCommand;
     mInCommand = true;
-    if (id == cmd::Scale) {
-        mView->fitToWindow();
-    } else if (!mView->onCommand(id)) {
-        switch (route) {
-        case CommandRoute::View:
-        case CommandRoute::Document: mDoc.OnCommand(id); break;
-        case CommandRoute::Frame: onCommand(id); break;
-        case CommandRoute::App: mApp.onCommand(id); break;
+    // A command that fails with an exception ends there, with a message, as
+    // desktop frameworks do at command level; an exception must not leave a
+    // Qt slot, which would end the program and lose the user's work.
+    try {
+        if (id == cmd::Scale) {
+            mView->fitToWindow();
+        } else if (!mView->onCommand(id)) {
+            switch (route) {
+            case CommandRoute::View:
+            case CommandRoute::Document: mDoc.OnCommand(id); break;
+            case CommandRoute::Frame: onCommand(id); break;
+            case CommandRoute::App: mApp.onCommand(id); break;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        mApp.progress().abandon();
+        mApp.messageBox(QStringLiteral("There is not enough memory to complete this operation."), 0x30);
+    } catch (const std::exception& e) {
+        mApp.progress().abandon();
+        mApp.messageBox(QString::fromUtf8(e.what()), 0x30);
     }
     // A project saved under its name joins the recent list of the File menu.
     if ((id == cmd::FileSave || id == cmd::FileSaveAs) && !mDoc.isModified() && !mDoc.pathName().empty())

@@ -11,6 +11,10 @@ namespace pigmenta {
 
 bool ProgressModel::begin(int passes)
 {
+    // Work outside an operation (a redraw after an edit, Remove Spots)
+    // advances passes too; an operation starting afresh counts from the
+    // beginning, or its window would never open.
+    if (mPasses == 0) mPass = -1;
     const bool opens = passes > 0 && currentPass() == 0 && mPasses == 0;
     mPasses = passes;
     mPass = -1;
@@ -145,6 +149,13 @@ void ProgressStep::closeWindow()
         delete mWindow;
     }
     mModel.setCancelAllowed(false);
+}
+
+void ProgressStep::abandon()
+{
+    mModel.end();
+    closeWindow();
+    while (mBusyDepth > 0) endBusy();
 }
 
 void ProgressStep::beginBusy()

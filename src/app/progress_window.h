@@ -76,6 +76,9 @@ public:
 
     void beginBusy();
     void endBusy();
+    // An operation ended by an exception: the window, the input watch and
+    // the wait cursor all go, whatever the operation left open.
+    void abandon();
 
     const ProgressModel& model() const { return mModel; }
     ProgressWindow* window() const { return mWindow; }

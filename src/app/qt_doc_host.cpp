@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLayout>
+#include <QPrinter>
 #include <QPrinterInfo>
 
 namespace pigmenta {
@@ -212,8 +213,10 @@ std::optional<std::pair<int, int>> QtDocHost::defaultPrinterPage() const
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return std::nullopt;
-    const QPageLayout layout(info.defaultPageSize(), QPageLayout::Portrait, QMarginsF());
-    const QRect r = layout.paintRectPixels(300);
+    // The printable area in the printer's own dots, as it will print: its
+    // default paper, orientation and margins at its full resolution.
+    QPrinter printer(info, QPrinter::HighResolution);
+    const QRect r = printer.pageLayout().paintRectPixels(printer.resolution());
     if (r.isEmpty()) return std::nullopt;
     return std::make_pair(r.width(), r.height());
 }

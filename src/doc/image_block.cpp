@@ -275,16 +275,24 @@ void readCompressedRows(ArchiveReader& ar, WA& image)
     z_stream& z = inf.z();
     const size_t rowBytes = size_t(image.bytesPerRow());
     std::vector<uint8_t> in;
-    size_t pending = 0; // unread bytes at the start of `in`
+    size_t start = 0; // first unread byte of `in`
     WAPIX pix(image, 1);
     for (int y = 0; y < image.height(); ++y) {
         const int32_t n = ar.readInt32();
         if (n < 0) corrupt("negative row length");
         ar.require(uint64_t(n));
-        in.resize(pending + size_t(n));
-        ar.readBytes(in.data() + pending, size_t(n));
-        z.next_in = in.data();
-        z.avail_in = uInt(in.size());
+        // Read bytes are dropped only once they are the larger part of the
+        // buffer: a long leftover then moves a few times in all rather than
+        // once per row (a crafted file could make that quadratic).
+        if (start > in.size() / 2) {
+            in.erase(in.begin(), in.begin() + std::ptrdiff_t(start));
+            start = 0;
+        }
+        const size_t old = in.size();
+        in.resize(old + size_t(n));
+        ar.readBytes(in.data() + old, size_t(n));
+        z.next_in = in.data() + start;
+        z.avail_in = uInt(in.size() - start);
         z.next_out = pix.GetWritableRow(y);
         z.avail_out = uInt(rowBytes);
         while (z.avail_out > 0) {
@@ -293,10 +301,7 @@ void readCompressedRows(ArchiveReader& ar, WA& image)
             if (rc != Z_OK) corrupt("bad compressed data");
         }
         if (z.avail_out > 0) corrupt("a row's data does not fill the row");
-        const size_t left = z.avail_in;
-        std::memmove(in.data(), z.next_in, left);
-        in.resize(left);
-        pending = left;
+        start = size_t(z.next_in - in.data());
     }
 }
 

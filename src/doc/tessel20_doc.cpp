@@ -149,6 +149,11 @@ void CTessel20Doc::EditInitialImage()
 
 void CTessel20Doc::Prepare()
 {
+    // Some commands make the pattern on the way (a view switch in the
+    // standard interface, a new pattern size); without a picture, or while
+    // the picture is being edited, there is nothing to make it from, and no
+    // undo entry or modified flag must come of it.
+    if (!hasInitial() || mEditing) return;
     if (!confirmReconvert()) return;
     PushProjectUndo();
     CreatePattern();
@@ -178,7 +183,7 @@ void CTessel20Doc::ViewStage(int target)
 {
     if (mHost.standardInterface() && !hasConverted()) {
         Prepare();
-        setModified();
+        if (hasConverted()) setModified();
     }
     if (mStage == target) return;
     mHost.viewChanges();

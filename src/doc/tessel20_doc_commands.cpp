@@ -95,7 +95,7 @@ void CTessel20Doc::OnCommand(int id)
     case cmd::ViewAsColorBlocks:
         if (mHost.standardInterface() && !hasConverted()) {
             Prepare();
-            setModified();
+            if (hasConverted()) setModified();
         }
         break;
     case cmd::Colors: PaintingColors(); break;

@@ -74,6 +74,10 @@ void CTessel20Doc::DeleteContents()
     mHost.closeColorsWindow();
     mHost.closeNavigator();
     mPatternEdited = false;
+    // The origin describes the initial picture and goes with it, so that a
+    // later project does not store or suggest a name that is not its own.
+    mOrigin = ORIGIN_FILE;
+    mOriginPath.clear();
 }
 
 void CTessel20Doc::OnNewDocument()
@@ -176,8 +180,10 @@ void CTessel20Doc::readLegacyLayout(ArchiveReader& ar)
 
 bool CTessel20Doc::OnOpenDocument(const std::string& path, std::string* error)
 {
+    // A failed open leaves an empty, untitled project: keeping the previous
+    // project's name and path would let Save write the empty document over it.
     if (!hasProjectExtension(path)) {
-        DeleteContents();
+        OnNewDocument();
         if (error) error->clear();
         return false;
     }
@@ -191,17 +197,17 @@ bool CTessel20Doc::OnOpenDocument(const std::string& path, std::string* error)
             ArchiveReader ar(path);
             Deserialize(ar);
         } catch (const ArchiveError& e) {
-            DeleteContents();
+            OnNewDocument();
             if (error)
                 *error = e.cause() == ArchiveError::FileError ? std::string(e.what())
                                                               : LoadString(str::UnexpectedFormat);
             return false;
         } catch (const BrandFileError&) {
-            DeleteContents();
+            OnNewDocument();
             if (error) *error = LoadString(str::UnexpectedFormat);
             return false;
-        } catch (const std::bad_alloc&) {
-            DeleteContents();
+        } catch (const std::exception&) { // out of memory, no thread for the reader
+            OnNewDocument();
             if (error) *error = LoadString(str::FailedToOpen);
             return false;
         }
@@ -217,16 +223,25 @@ bool CTessel20Doc::OnOpenDocument(const std::string& path, std::string* error)
 
 bool CTessel20Doc::OnSaveDocument(const std::string& path, std::string* error)
 {
+    std::string tempPath;
     try {
         AtomicFile file(path);
-        ArchiveWriter ar(file.tempPath());
+        tempPath = file.tempPath();
+        ArchiveWriter ar(tempPath);
         Serialize(ar);
         ar.close();
         file.commit();
     } catch (const ArchiveError& e) {
-        if (error) *error = std::string(LoadString(str::FailedToSave)) + "\n" + e.what();
+        // The user knows the project's name, not the hidden file it is
+        // written to first.
+        std::string what = e.what();
+        if (!tempPath.empty())
+            for (size_t at = what.find(tempPath); at != std::string::npos;
+                 at = what.find(tempPath, at + path.size()))
+                what.replace(at, tempPath.size(), path);
+        if (error) *error = std::string(LoadString(str::FailedToSave)) + "\n" + what;
         return false;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) { // out of memory, no thread for the writer
         if (error) *error = LoadString(str::FailedToSave);
         return false;
     }

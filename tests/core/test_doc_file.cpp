@@ -95,6 +95,31 @@ TEST_F(DocTest, CorruptProjectsFailCleanlyAndLeaveTheDocumentEmpty)
     EXPECT_EQ(error, LoadString(str::UnexpectedFormat));
 }
 
+// After a failed open the document is an empty, untitled project: Save must
+// not write it over the project that was open before.
+TEST_F(DocTest, AFailedOpenForgetsThePreviousProject)
+{
+    prepared();
+    const std::string kept = dir.file("kept.mop");
+    ASSERT_TRUE(doc->OnSaveDocument(kept));
+    const std::string before = readAll(kept);
+    doc->setModified(true);
+    host.answers = {MsgAnswer::No};
+    ASSERT_TRUE(doc->SaveModified());
+    EXPECT_FALSE(doc->OnOpenDocument(dir.write("broken.mop", "KVHUE20 not really")));
+    EXPECT_TRUE(doc->pathName().empty());
+    EXPECT_EQ(doc->title(), "Untitled");
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_TRUE(doc->originPath().empty());
+
+    // Saving now asks for a name instead of replacing kept.mop.
+    host.savePath = std::nullopt;
+    host.suggestedPaths.clear();
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(host.suggestedPaths, std::vector<std::string>{"Untitled.mop"});
+    EXPECT_EQ(readAll(kept), before);
+}
+
 TEST_F(DocTest, MagicInOtherCaseIsReadAsTheOldLayout)
 {
     // "kvhue20" is not the magic: the file is read as the old layout, whose
@@ -381,7 +406,9 @@ TEST_F(DocTest, SaveIntoAMissingFolderFails)
     std::string error;
     EXPECT_FALSE(doc->OnSaveDocument(dir.file("no/such/folder/x.mop"), &error));
     EXPECT_TRUE(doc->isModified());
-    EXPECT_FALSE(error.empty());
+    // The message names the project, not the hidden file written first.
+    EXPECT_NE(error.find(dir.file("no/such/folder/x.mop")), std::string::npos) << error;
+    EXPECT_EQ(error.find(".tmp"), std::string::npos) << error;
 }
 
 TEST_F(DocTest, RecentProjectsListKeepsOrderAndDropsMissingFiles)

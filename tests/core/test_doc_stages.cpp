@@ -128,6 +128,31 @@ TEST_F(DocTest, FailedPrepareLeavesNoTrace)
     EXPECT_FALSE(doc->projectHistory().canUndo());
 }
 
+// Commands that make the pattern on the way do nothing where Prepare could
+// not run: no picture, or the picture being edited. Nothing is recorded and
+// the project stays unmodified.
+TEST_F(DocTest, PatternOnTheWayNeedsAPictureThatIsNotBeingEdited)
+{
+    host.standard = true;
+    doc->OnCommand(cmd::ViewAsColorBlocks);
+    doc->OnCommand(cmd::ViewConverted);
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_FALSE(doc->projectHistory().canUndo());
+
+    loadPicture();
+    doc->setModified(false);
+    doc->OnCommand(cmd::StartEditing);
+    ASSERT_TRUE(doc->isEditing());
+    doc->OnCommand(cmd::ViewAsColorBlocks);
+    EXPECT_FALSE(doc->hasConverted());
+    EXPECT_FALSE(doc->projectHistory().canUndo());
+
+    doc->OnCommand(cmd::FinishEditing);
+    doc->OnCommand(cmd::ViewAsColorBlocks);
+    EXPECT_TRUE(doc->hasConverted());
+    EXPECT_TRUE(doc->isModified());
+}
+
 TEST_F(DocTest, ViewSwitchesMoveBetweenStages)
 {
     loadPicture();

@@ -442,6 +442,28 @@ TEST(ProgressStep, TheWindowCannotBeClosedWhileTheWorkRuns)
     EXPECT_FALSE(main.isVisible());
 }
 
+// An operation ended by an exception leaves nothing behind: no window, no
+// swallowed input, no wait cursor.
+TEST(ProgressStep, AnAbandonedOperationLeavesNothingBehind)
+{
+    QWidget main;
+    main.show();
+    ProgressStep progress(&main);
+    progress.beginBusy();
+    progress.begin(2);
+    progress.nextPass();
+    progress.step(1, 10);
+    ASSERT_NE(progress.window(), nullptr);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    progress.abandon();
+    EXPECT_EQ(progress.window(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(main.close());
+    progress.begin(1); // the next operation opens its window again
+    EXPECT_NE(progress.window(), nullptr);
+    progress.end();
+}
+
 TEST(ProgressStep, TheLastStretchCannotBeCancelled)
 {
     QWidget main;

@@ -154,4 +154,13 @@ TEST(ProgressModel, CancellingIsOfferedOnlyOnceAPercentageShows)
     EXPECT_TRUE(m.cancelAllowed());
     EXPECT_TRUE(m.end());
     EXPECT_FALSE(m.begin(0)); // a plain wait: no window
+    m.end();
+
+    // Passes counted outside any operation (a redraw after an edit) do not
+    // keep the next operation's window shut.
+    m.nextPass();
+    m.nextPass();
+    EXPECT_TRUE(m.begin(3));
+    m.nextPass();
+    EXPECT_EQ(m.step(5, 10).percent, 16); // 500 / 31: counted from the first pass
 }
