@@ -678,6 +678,12 @@ TEST(AppFrame, DialogButtonsFollowTheInterface)
         EXPECT_FALSE(left->isChecked());
         EXPECT_TRUE(rotate.choice().right);
 
+        // A choice set by the dialog's code shows one check mark too.
+        dialogs::PatternSizeDialog custom({0, 0, 3, 1, 2}, true);
+        EXPECT_TRUE(custom.findChild<QRadioButton*>(QStringLiteral("customPrinter"))->isChecked());
+        EXPECT_FALSE(custom.findChild<QRadioButton*>(QStringLiteral("defaultPrinter"))->isChecked());
+        EXPECT_FALSE(custom.findChild<QRadioButton*>(QStringLiteral("portrait"))->isChecked());
+
         // Two choices in one dialog keep their own check marks.
         dialogs::PatternSizeDialog size({0, 1, 3, 1, 2}, true);
         size.findChild<QRadioButton*>(QStringLiteral("customPrinter"))->click();

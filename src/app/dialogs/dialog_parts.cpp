@@ -122,9 +122,14 @@ std::vector<QRadioButton*> radioChoice(const QStringList& texts, QWidget* parent
         for (int i = 0; i < texts.size(); ++i)
             skinned.push_back(new CDlgRadioBtn(i, texts.at(i), parent));
         for (CDlgRadioBtn* button : skinned) {
-            QObject::connect(button, &CDlgRadioBtn::command, parent, [skinned](int picked) {
-                for (CDlgRadioBtn* b : skinned)
-                    b->setCheck(b->controlId() == picked ? 1 : 0);
+            // A click checks the clicked button; any check, by click or by
+            // the dialog's code, clears the others.
+            QObject::connect(button, &CDlgRadioBtn::command, parent,
+                             [button](int) { button->setCheck(1); });
+            QObject::connect(button, &QAbstractButton::toggled, parent, [skinned, button](bool on) {
+                if (!on) return;
+                for (CDlgRadioBtn* other : skinned)
+                    if (other != button && other->isChecked()) other->setCheck(0);
             });
         }
         buttons.assign(skinned.begin(), skinned.end());
