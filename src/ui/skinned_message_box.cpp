@@ -127,7 +127,9 @@ void CSkinMessageBox::layoutContents()
     const int buttonHeight = mButtons.front()->sizeHint().height();
     const int columns = int(mButtons.size());
 
-    const int width = std::max(textLeft + textBox.width() + kMargin,
+    // Two characters more than the measured text: the page's drawn frame
+    // runs inside the margin, and the text must not touch it.
+    const int width = std::max(textLeft + textBox.width() + 2 * fm.averageCharWidth() + kMargin,
                                columns * (buttonWidth + kColumnPadding) + 2 * kMargin);
     const int buttonsTop = kMargin + bodyHeight + kMargin;
     const int height = buttonsTop + buttonHeight + kMargin;
