@@ -260,7 +260,10 @@ void CTessel20Doc::SetPatternMethod(int method)
     mParams.writeSettings(mSettings);
     if (hasConverted()) {
         BusyScope busy(mHost);
-        RenderPattern(mConverted.rect(), false);
+        // A cancelled redraw rolls the project back to the old method; the
+        // settings follow, so the next project does not start with a type
+        // the user took back.
+        if (!RenderPattern(mConverted.rect(), false)) mParams.writeSettings(mSettings);
     }
     if (mStage != 0) mHost.updateAllViews();
     mHost.refreshNavigator();

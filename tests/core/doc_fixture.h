@@ -95,6 +95,7 @@ struct ScriptedHost : DocHost {
 // size: each pixel mapped to the nearest of the chosen colours.
 struct TestPipeline : PatternPipeline {
     bool failCreate = false;
+    bool cancelRender = false;
     int renders = 0;
     int creates = 0;
 
@@ -139,6 +140,10 @@ struct TestPipeline : PatternPipeline {
     bool RenderPattern(CTessel20Doc& doc, const Rect&, bool) override
     {
         ++renders;
+        if (cancelRender) { // the user pressed Escape: back to the snapshot
+            doc.RollBack();
+            return false;
+        }
         WA& pattern = doc.paintingPattern();
         for (int y = 0; y < pattern.height(); ++y)
             for (int x = 0; x < pattern.width(); ++x) {

@@ -187,6 +187,13 @@ TEST_F(DocTest, TypeOfPatternRedrawsOnlyWhenItChanges)
     EXPECT_EQ(pipeline.renders, renders + 1);
     doc->OnCommand(cmd::Undo);
     EXPECT_EQ(doc->params().tesselMethod(), 5);
+
+    // A redraw cancelled half-way takes the type back, in the settings too.
+    pipeline.cancelRender = true;
+    host.patternType = 0;
+    doc->OnCommand(cmd::PatternType);
+    EXPECT_EQ(doc->params().tesselMethod(), 5);
+    EXPECT_EQ(settings.getInt("SETTINGS", "TESSELMETHOD", -1), 5);
 }
 
 TEST_F(DocTest, BorderColourRewritesOnlyTheInkEntry)
