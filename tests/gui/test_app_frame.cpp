@@ -678,6 +678,15 @@ TEST(AppFrame, DialogButtonsFollowTheInterface)
         EXPECT_FALSE(left->isChecked());
         EXPECT_TRUE(rotate.choice().right);
 
+        // Messages from inside a dialog use the interface's message box.
+        bool skinnedBox = false;
+        test::onModal<QDialog>([&skinnedBox](QDialog* box) {
+            skinnedBox = qobject_cast<CSkinMessageBox*>(box) != nullptr;
+            box->reject();
+        });
+        dialogs::warnInDialog(&dialog, QStringLiteral("Please enter an integer between 2 and 256."));
+        EXPECT_EQ(skinnedBox, standard == 0);
+
         // A choice set by the dialog's code shows one check mark too.
         dialogs::PatternSizeDialog custom({0, 0, 3, 1, 2}, true);
         EXPECT_TRUE(custom.findChild<QRadioButton*>(QStringLiteral("customPrinter"))->isChecked());

@@ -2,6 +2,7 @@
 
 #include "doc/strings.h"
 #include "ui/skinned_buttons.h"
+#include "ui/skinned_message_box.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,8 +45,7 @@ void acceptInRange(QDialog* dialog)
 {
     for (QSpinBox* spin : dialog->findChildren<QSpinBox*>()) {
         if (!spin->isEnabled() || spin->hasAcceptableInput()) continue;
-        QMessageBox::warning(dialog, QGuiApplication::applicationDisplayName(),
-                             QStringLiteral("Please enter an integer between %1 and %2.")
+        warnInDialog(dialog, QStringLiteral("Please enter an integer between %1 and %2.")
                                  .arg(spin->minimum())
                                  .arg(spin->maximum()));
         spin->setFocus();
@@ -137,6 +137,23 @@ std::vector<QRadioButton*> radioChoice(const QStringList& texts, QWidget* parent
     }
     if (!buttons.empty()) buttons.front()->setChecked(true);
     return buttons;
+}
+
+void warnInDialog(QWidget* dialog, const QString& text)
+{
+    if (gSkinnedButtons) {
+        CSkinMessageBox::run(dialog, text, 0x00 | 0x10); // OK, exclamation
+        return;
+    }
+    QMessageBox::warning(dialog, QGuiApplication::applicationDisplayName(), text);
+}
+
+bool askInDialog(QWidget* dialog, const QString& text)
+{
+    if (gSkinnedButtons) return CSkinMessageBox::run(dialog, text, 0x04 | 0x10) == 6; // Yes/No
+    return QMessageBox::warning(dialog, QGuiApplication::applicationDisplayName(), text,
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString programText(int id)

@@ -40,6 +40,12 @@ QCheckBox* checkBox(const QString& text, QWidget* parent);
 // (mouse, arrow keys, mnemonic).
 std::vector<QRadioButton*> radioChoice(const QStringList& texts, QWidget* parent);
 
+// A message from inside a dialog, in the current interface's look: the
+// skinned message box in the graphical interface, the platform's otherwise.
+void warnInDialog(QWidget* dialog, const QString& text);
+// A Yes/No question from inside a dialog, in the same look; true for Yes.
+bool askInDialog(QWidget* dialog, const QString& text);
+
 // The text of a string-table id.
 QString programText(int id);
 

@@ -1,8 +1,9 @@
 #include "app/dialogs/project_path_dialog.h"
 
+#include "app/dialogs/dialog_parts.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace pigmenta::dialogs {
 
@@ -45,11 +46,8 @@ void ProjectPathDialog::accept()
         return;
     }
     if (QFileInfo::exists(path) &&
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                 .arg(QFileInfo(path).fileName()),
-                             QMessageBox::Yes | QMessageBox::No,
-                             QMessageBox::No) != QMessageBox::Yes)
+        !askInDialog(this, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                               .arg(QFileInfo(path).fileName())))
         return;
     mChosen = path;
     QDialog::accept();

@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -99,10 +98,9 @@ bool ResizeDialog::sidesInRange() const
 void ResizeDialog::accept()
 {
     if (!sidesInRange()) {
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("Please enter an integer between %1 and %2.")
-                                 .arg(kMinSide)
-                                 .arg(kMaxSide));
+        warnInDialog(this, QStringLiteral("Please enter an integer between %1 and %2.")
+                               .arg(kMinSide)
+                               .arg(kMaxSide));
         mSpin[inRange(mWanted[Width]) ? Height : Width]->setFocus();
         return;
     }
