@@ -12,6 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-image-formats-plugins qt6-svg-dev
   libsane-dev sane-utils
   xvfb xauth poppler-utils fonts-dejavu-core
+  desktop-file-utils shared-mime-info
 )
 
 SUDO=""
