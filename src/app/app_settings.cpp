@@ -101,13 +101,18 @@ void AppSettings::write(Settings& s) const
     s.setInt("PRINT", "PRINTMARKSDIGITS", printMarksDigits);
     s.setInt("PALETTES", "COLORS", colorsWindow);
     s.setInt("PALETTES", "NAVIGATOR", navigatorWindow);
-    s.setInt("COLORCORRECTION", "PERCENT", percent);
+    writeColorCorrection(s);
     s.setInt("COLORSSELECTION", "LISTVIEW", listView);
     writePatternSize(s);
     s.setString(kPaths, "PROJECTS", projects);
     s.setString(kPaths, "IMAGES", images);
     s.setString(kPaths, "CONVERTED", converted);
     s.setString(kPaths, "PATTERNS", patterns);
+}
+
+void AppSettings::writeColorCorrection(Settings& s) const
+{
+    s.setInt("COLORCORRECTION", "PERCENT", percent);
 }
 
 void AppSettings::writePatternSize(Settings& s) const

@@ -68,8 +68,9 @@ struct AppSettings {
     void readLateSections(const Settings& s);
     // Everything above, in the order the program has always written it.
     void write(Settings& s) const;
-    // The five keys that size the pattern, which Prepare reads from the
-    // store: written as soon as the user changes them.
+    // The keys Prepare reads from the store (the colour correction and the
+    // five that size the pattern): written as soon as the user changes them.
+    void writeColorCorrection(Settings& s) const;
     void writePatternSize(Settings& s) const;
 };
 

@@ -372,7 +372,7 @@ bool CPatternApp::onCommand(int id)
             s.percent = *p;
             // Prepare reads the percent from the store, so it takes effect
             // now rather than at the next start.
-            mStore->setInt("COLORCORRECTION", "PERCENT", s.percent);
+            s.writeColorCorrection(*mStore);
         }
         return true;
     case cmd::Autosave: s.autosave = !s.autosave; return true;

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDateTime>
 #include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
@@ -211,7 +210,7 @@ void CTessel20View::applyZoom()
 
 void CTessel20View::zoomIn()
 {
-    mSettleUntil = 0; // the user has chosen a zoom
+    mSettle = QDeadlineTimer(); // the user has chosen a zoom: no more fits
     savePosition();
     if (!pigmenta::zoomIn(mZoom, imageSize())) {
         QApplication::beep();
@@ -222,14 +221,14 @@ void CTessel20View::zoomIn()
 
 void CTessel20View::zoomOut()
 {
-    mSettleUntil = 0; // the user has chosen a zoom
+    mSettle = QDeadlineTimer(); // the user has chosen a zoom: no more fits
     savePosition();
     if (pigmenta::zoomOut(mZoom)) applyZoom();
 }
 
 void CTessel20View::actualSize()
 {
-    mSettleUntil = 0; // the user has chosen a zoom
+    mSettle = QDeadlineTimer(); // the user has chosen a zoom: no more fits
     savePosition();
     pigmenta::actualSize(mZoom);
     applyZoom();
@@ -237,13 +236,13 @@ void CTessel20View::actualSize()
 
 void CTessel20View::keepFitWhileSettling(int ms)
 {
-    mSettleUntil = QDateTime::currentMSecsSinceEpoch() + ms;
+    mSettle = QDeadlineTimer(ms);
 }
 
 void CTessel20View::resizeEvent(QResizeEvent* event)
 {
     CKestrunScrollView::resizeEvent(event);
-    if (mSettleUntil != 0 && QDateTime::currentMSecsSinceEpoch() < mSettleUntil) fitToWindow();
+    if (!mSettle.hasExpired()) fitToWindow();
 }
 
 void CTessel20View::fitToWindow()
@@ -340,7 +339,7 @@ void CTessel20View::wheelEvent(QWheelEvent* event)
         return;
     }
     event->accept();
-    mSettleUntil = 0;
+    mSettle = QDeadlineTimer();
     // A notch is 120; touchpads send smaller steps, summed until a notch.
     mWheelZoom += event->angleDelta().y();
     const QPoint mouse = event->position().toPoint();

@@ -14,6 +14,7 @@
 #include "view/kestrun_scroll_view.h"
 #include "view/view_commands.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QLine>
 #include <QPixmap>
@@ -152,7 +153,7 @@ private:
     QPixmap mTile;
     const PreviewTable* mPreview = nullptr;
     bool mDragging = false;
-    qint64 mSettleUntil = 0; // QDateTime msecs; see keepFitWhileSettling
+    QDeadlineTimer mSettle; // see keepFitWhileSettling; expired by default
     int mWheelZoom = 0; // eighths of a degree of Ctrl+wheel not yet turned into zoom steps
 
     // The picture reduced to the content size, when zoomed out; null when
