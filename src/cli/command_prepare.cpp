@@ -1,9 +1,10 @@
 // pigmenta-cli prepare PICTURE -o PROJECT.mop [options]: the whole road from a
 // picture to a numbered pattern, with the document's own Prepare.
 
-#include "acquire/image_file.h"
 #include "acquire/data_folders.h"
+#include "acquire/image_file.h"
 #include "cli/cli_host.h"
+#include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "doc/tessel20_doc.h"
 #include "palette/paint_brand.h"
@@ -37,28 +38,9 @@ struct PrepareOptions {
     bool timings = false;
 };
 
-const std::map<QString, int> kTypes = {
-    {QStringLiteral("numbers"), 5}, {QStringLiteral("patterns"), 2}, {QStringLiteral("borders"), 0}};
-const std::map<QString, int> kPapers = {{QStringLiteral("letter"), 0}, {QStringLiteral("legal"), 1},
-                                        {QStringLiteral("executive"), 2}, {QStringLiteral("a4"), 3},
-                                        {QStringLiteral("a5"), 4}};
-const std::map<QString, int> kDpi = {{QStringLiteral("150"), 0},  {QStringLiteral("300"), 1},
-                                     {QStringLiteral("600"), 2},  {QStringLiteral("1200"), 3},
-                                     {QStringLiteral("2400"), 4}, {QStringLiteral("4800"), 5}};
-
-int fail(const QString& message)
-{
-    std::fprintf(stderr, "pigmenta-cli: %s\n", qPrintable(message));
-    return 1;
-}
-
-std::optional<int> intIn(const QString& text, int lo, int hi)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!ok || v < lo || v > hi) return std::nullopt;
-    return v;
-}
+const std::map<QString, int> kTypes = {{QStringLiteral("numbers"), 5},
+                                       {QStringLiteral("patterns"), 2},
+                                       {QStringLiteral("borders"), 0}};
 
 // Parses the options; on a problem returns its message.
 std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
@@ -78,7 +60,8 @@ std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
             continue;
         }
         if (!a.startsWith(QLatin1Char('-'))) {
-            if (!o.picture.isEmpty()) return QStringLiteral("more than one picture given: %1").arg(a);
+            if (!o.picture.isEmpty())
+                return QStringLiteral("more than one picture given: %1").arg(a);
             o.picture = a;
             continue;
         }
@@ -88,33 +71,41 @@ std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
             o.output = *v;
         } else if (a == QLatin1String("--colors")) {
             const auto n = intIn(*v, 2, 256);
-            if (!n) return QStringLiteral("--colors must be a number from 2 to 256, not \"%1\"").arg(*v);
+            if (!n)
+                return QStringLiteral("--colors must be a number from 2 to 256, not \"%1\"")
+                    .arg(*v);
             o.colors = *n;
         } else if (a == QLatin1String("--brand")) {
             o.brand = *v;
         } else if (a == QLatin1String("--type")) {
             const auto it = kTypes.find(v->toLower());
             if (it == kTypes.end())
-                return QStringLiteral("--type must be numbers, patterns or borders, not \"%1\"").arg(*v);
+                return QStringLiteral("--type must be numbers, patterns or borders, not \"%1\"")
+                    .arg(*v);
             o.method = it->second;
         } else if (a == QLatin1String("--pages")) {
             const auto n = intIn(*v, 1, 10);
-            if (!n) return QStringLiteral("--pages must be a number from 1 to 10, not \"%1\"").arg(*v);
+            if (!n)
+                return QStringLiteral("--pages must be a number from 1 to 10, not \"%1\"").arg(*v);
             o.pages = *n;
         } else if (a == QLatin1String("--paper")) {
-            const auto it = kPapers.find(v->toLower());
-            if (it == kPapers.end())
-                return QStringLiteral("--paper must be letter, legal, executive, a4 or a5, not \"%1\"")
-                    .arg(*v);
+            const auto it = paperOptions().find(v->toLower());
+            if (it == paperOptions().end())
+                return QStringLiteral("--paper must be %1, not \"%2\"")
+                    .arg(QLatin1String(kPaperChoices), *v);
             o.paper = it->second;
         } else if (a == QLatin1String("--dpi")) {
-            const auto it = kDpi.find(*v);
-            if (it == kDpi.end())
-                return QStringLiteral("--dpi must be 150, 300, 600, 1200, 2400 or 4800, not \"%1\"").arg(*v);
+            const auto it = dpiOptions().find(*v);
+            if (it == dpiOptions().end())
+                return QStringLiteral("--dpi must be %1, not \"%2\"")
+                    .arg(QLatin1String(kDpiChoices), *v);
             o.resolution = it->second;
         } else if (a == QLatin1String("--brightness")) {
             const auto n = intIn(*v, 10, 400);
-            if (!n) return QStringLiteral("--brightness must be a percentage from 10 to 400, not \"%1\"").arg(*v);
+            if (!n)
+                return QStringLiteral(
+                           "--brightness must be a percentage from 10 to 400, not \"%1\"")
+                    .arg(*v);
             o.brightness = *n;
         } else {
             return QStringLiteral("unknown option %1").arg(a);
@@ -134,11 +125,14 @@ std::optional<std::string> findBrand(const QString& brand)
     if (brand.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive) && QFileInfo(brand).isFile())
         return QFileInfo(brand).absoluteFilePath().toStdString();
     for (const std::string& path : ListBrandFiles(shippedBrandFolder().toStdString())) {
-        if (QFileInfo(QString::fromStdString(path)).completeBaseName().compare(brand, Qt::CaseInsensitive) == 0)
+        if (QFileInfo(QString::fromStdString(path))
+                .completeBaseName()
+                .compare(brand, Qt::CaseInsensitive) == 0)
             return path;
         try {
             const CPaintBrand b = CPaintBrand::Load(path);
-            if (QString::fromLatin1(b.brandName).compare(brand, Qt::CaseInsensitive) == 0) return path;
+            if (QString::fromLatin1(b.brandName).compare(brand, Qt::CaseInsensitive) == 0)
+                return path;
         } catch (const BrandFileError&) {
         }
     }
@@ -157,10 +151,11 @@ int runPrepare(const QStringList& args)
     PrepareOptions o;
     if (const std::optional<QString> problem = parse(args, o)) {
         std::fprintf(stderr, "pigmenta-cli: %s\n", qPrintable(*problem));
-        std::fprintf(stderr, "usage: pigmenta-cli prepare PICTURE -o PROJECT.mop [--colors N] "
-                             "[--brand NAME|FILE.dat] [--type numbers|patterns|borders] [--pages K] "
-                             "[--paper letter|legal|executive|a4|a5] [--landscape] [--dpi DPI] "
-                             "[--brightness PERCENT] [--timings]\n");
+        std::fprintf(stderr,
+                     "usage: pigmenta-cli prepare PICTURE -o PROJECT.mop [--colors N] "
+                     "[--brand NAME|FILE.dat] [--type numbers|patterns|borders] [--pages K] "
+                     "[--paper letter|legal|executive|a4|a5] [--landscape] [--dpi DPI] "
+                     "[--brightness PERCENT] [--timings]\n");
         return 2;
     }
     const QFileInfo outInfo(o.output);
@@ -179,7 +174,9 @@ int runPrepare(const QStringList& args)
     settings.setInt("COLORCORRECTION", "PERCENT", o.brightness);
     if (!o.brand.isEmpty()) {
         const std::optional<std::string> brand = findBrand(o.brand);
-        if (!brand) return fail(QStringLiteral("unknown brand \"%1\" (see pigmenta-cli brands)").arg(o.brand));
+        if (!brand)
+            return fail(
+                QStringLiteral("unknown brand \"%1\" (see pigmenta-cli brands)").arg(o.brand));
         settings.setString("SETTINGS", "BRAND", *brand);
     }
 

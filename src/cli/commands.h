@@ -12,5 +12,6 @@ int runInfo(const QStringList& args);
 int runTool(const QStringList& args);
 int runPrepare(const QStringList& args);
 int runExport(const QStringList& args);
+int runPrint(const QStringList& args);
 
 } // namespace pigmenta::cli

@@ -2,38 +2,58 @@
 
 #include "cli/commands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 void printUsage(std::FILE* to)
 {
-    std::fputs("usage: pigmenta-cli COMMAND [ARGS]\n"
-               "\n"
-               "commands:\n"
-               "  prepare PICTURE -o PROJECT.mop [--colors N] [--brand NAME|FILE.dat]\n"
-               "          [--type numbers|patterns|borders] [--pages K] [--landscape]\n"
-               "          [--paper letter|legal|executive|a4|a5] [--dpi 150|300|600|1200|2400|4800]\n"
-               "          [--brightness PERCENT] [--timings]\n"
-               "                             make a numbered pattern of a picture\n"
-               "  export PROJECT.mop [--pattern P.png] [--converted C.png] [--picture I.png]\n"
-               "                             write the stages of a project as picture files\n"
-               "  info PROJECT.mop           what a project holds, as JSON\n"
-               "  brands [FOLDER]            list the paint brands\n"
-               "  tool NAME IN OUT VALUES FORMAT\n"
-               "                             run one image tool on a picture file\n"
-               "  help                       this text\n",
-               to);
+    std::fputs(
+        "usage: pigmenta-cli COMMAND [ARGS]\n"
+        "\n"
+        "commands:\n"
+        "  prepare PICTURE -o PROJECT.mop [--colors N] [--brand NAME|FILE.dat]\n"
+        "          [--type numbers|patterns|borders] [--pages K] [--landscape]\n"
+        "          [--paper letter|legal|executive|a4|a5] [--dpi 150|300|600|1200|2400|4800]\n"
+        "          [--brightness PERCENT] [--timings]\n"
+        "                             make a numbered pattern of a picture\n"
+        "  export PROJECT.mop [--pattern P.png] [--converted C.png] [--picture I.png]\n"
+        "                             write the stages of a project as picture files\n"
+        "  print PROJECT.mop -o OUT.pdf [--subject picture|converted|pattern|key|all]\n"
+        "          [--pages N] [--page ROW,COL] [--paper letter|legal|executive|a4|a5]\n"
+        "          [--landscape] [--dpi DPI]\n"
+        "                             print a stage over N x N pages, or the whole kit\n"
+        "                             (pattern pages and color key), into a PDF\n"
+        "  info PROJECT.mop           what a project holds, as JSON\n"
+        "  brands [FOLDER]            list the paint brands\n"
+        "  tool NAME IN OUT VALUES FORMAT\n"
+        "                             run one image tool on a picture file\n"
+        "  help                       this text\n",
+        to);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Fonts (SVG text, printed captions and labels) need a GUI application;
+    // the offscreen platform gives one without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a login session (cron, CI, ssh as root) Qt would pick a runtime
+    // folder itself and warn about it on every run; pick the same one quietly.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const std::string runtime = "/tmp/runtime-" + std::to_string(::getuid());
+        if (::mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST)
+            qputenv("XDG_RUNTIME_DIR", runtime.c_str());
+    }
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pigmenta-cli"));
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
@@ -44,6 +64,7 @@ int main(int argc, char** argv)
     using namespace pigmenta::cli;
     if (command == QLatin1String("prepare")) return runPrepare(args);
     if (command == QLatin1String("export")) return runExport(args);
+    if (command == QLatin1String("print")) return runPrint(args);
     if (command == QLatin1String("info")) return runInfo(args);
     if (command == QLatin1String("brands")) return runBrands(args);
     if (command == QLatin1String("tool")) return runTool(args);

@@ -7,6 +7,7 @@
 #include "pattern/nearest_color.h"
 #include "pattern/render_pattern.h"
 #include "pattern/tool_runner.h"
+#include "print/layout/page_layout.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,34 +22,19 @@ constexpr const char* kSection = "SETTINGS";
 // Rows mapped between two progress reports; each block is split over the cores.
 constexpr int kRowsPerBlock = 64;
 
-double pageInches(int size, bool height)
+std::string pairText(int a, int b)
 {
-    static const double kPages[5][2] = {
-        {8.5, 11.0},                              // letter
-        {8.5, 14.0},                              // legal
-        {7.5, 10.5},                              // executive
-        {8.26771653543307, 11.69291338582677},    // A4
-        {5.826771653543307, 8.26771653543307},    // A5
-    };
-    if (size < 0 || size > 4) size = 3;
-    return kPages[size][height ? 1 : 0];
+    return std::to_string(a) + "," + std::to_string(b);
 }
-
-int resolutionDpi(int index)
-{
-    static const int kDpi[6] = {150, 300, 600, 1200, 2400, 4800};
-    return (index >= 0 && index < 6) ? kDpi[index] : 300;
-}
-
-std::string pairText(int a, int b) { return std::to_string(a) + "," + std::to_string(b); }
 
 class StageClock {
 public:
     explicit StageClock(double& into) : mInto(into), mStart(std::chrono::steady_clock::now()) {}
     ~StageClock()
     {
-        mInto += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStart)
-                     .count();
+        mInto +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStart)
+                .count();
     }
 
 private:
@@ -57,8 +43,7 @@ private:
 };
 
 // Runs body(y0, y1) over rows [begin, end) on both cores.
-template <class Body>
-void splitRows(int begin, int end, Body&& body)
+template <class Body> void splitRows(int begin, int end, Body&& body)
 {
     const int n = end - begin;
     if (n < 8) {
@@ -73,21 +58,28 @@ void splitRows(int begin, int end, Body&& body)
 
 } // namespace
 
-GridSize PatternGridSize(const Settings& settings, std::optional<std::pair<int, int>> defaultPrinterPage)
+GridSize PatternGridSize(const Settings& settings,
+                         std::optional<std::pair<int, int>> defaultPrinterPage)
 {
     const int pages = settings.getInt(kSection, "NUMPAGES", 0) + 1;
     if (settings.getInt(kSection, "USECURPRN", 1) != 0 && defaultPrinterPage)
         return GridSize{defaultPrinterPage->first * pages, defaultPrinterPage->second * pages};
     const int dpi = resolutionDpi(settings.getInt(kSection, "PRNRES", 2));
-    const int size = settings.getInt(kSection, "PRNPAGESIZE", 3);
-    double w = pageInches(size, false), h = pageInches(size, true);
-    if (settings.getInt(kSection, "PRNORIENT", 0) != 0) std::swap(w, h);
-    return GridSize{int(pages * double(dpi) * w), int(pages * double(dpi) * h)};
+    const PaperInches paper = paperInches(settings.getInt(kSection, "PRNPAGESIZE", kDefaultPaper),
+                                          settings.getInt(kSection, "PRNORIENT", 0) != 0);
+    return GridSize{int(pages * double(dpi) * paper.width),
+                    int(pages * double(dpi) * paper.height)};
 }
 
-int smoothingWindow(int longerSide) { return std::clamp((longerSide + 29) / 30, 3, 15); }
+int smoothingWindow(int longerSide)
+{
+    return std::clamp((longerSide + 29) / 30, 3, 15);
+}
 
-int spotWindow(int longerSide) { return std::clamp((longerSide + 79) / 80, 3, 15); }
+int spotWindow(int longerSide)
+{
+    return std::clamp((longerSide + 79) / 80, 3, 15);
+}
 
 PatternGenerator::PatternGenerator(ToolSite& site, const Settings& settings)
     : mSite(site), mSettings(settings)
@@ -135,7 +127,9 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     const WA& initial = doc.initialPicture();
 
     const int method = params.tesselMethod();
-    int passes = method == 6 ? 4 : (method == 0 || method == 1 || method == 3 || method == 5) ? 5 : 6;
+    int passes = method == 6                                                  ? 4
+                 : (method == 0 || method == 1 || method == 3 || method == 5) ? 5
+                                                                              : 6;
     if (W != initial.width() && H != initial.height()) ++passes;
 
     if (!params.paletteFixed()) {
@@ -189,8 +183,8 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     if (converted.width() != W || converted.height() != H) {
         StageClock clock(mTimings.resize);
         host.progressPass();
-        const std::string values = "{" + pairText(W, H) + "},0," +
-                                   pairText(converted.xDpi(), converted.yDpi());
+        const std::string values =
+            "{" + pairText(W, H) + "},0," + pairText(converted.xDpi(), converted.yDpi());
         WA resized;
         if (!RunToolToNewImage(mSite, "Change_Size", converted, resized, values, "%p,%d,%d,%d"))
             return fail(doc, false);
@@ -284,13 +278,13 @@ bool PatternGenerator::RemoveSpots(CTessel20Doc& doc)
         StageClock clock(mTimings.spots);
         host.progressPass();
         const int k = spotWindow(std::max(W, H));
-        if (!RunToolInPlace(mSite, "median_filt", indexMap, pairText(k, k) + ",0,0",
-                            "%d,%d,%d,%d"))
+        if (!RunToolInPlace(mSite, "median_filt", indexMap, pairText(k, k) + ",0,0", "%d,%d,%d,%d"))
             return fail(doc, true);
 
         host.progressPass();
         std::vector<Rgb> palette;
-        for (const CFlossColor& c : doc.params().colors()) palette.push_back(Rgb{c.red, c.green, c.blue});
+        for (const CFlossColor& c : doc.params().colors())
+            palette.push_back(Rgb{c.red, c.green, c.blue});
         WAPIX bgrRows(doc.convertedPicture(), 1);
         for (int y = 0; y < H; ++y) {
             const uint8_t* idx = indexMap.row(y);

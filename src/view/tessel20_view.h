@@ -11,6 +11,7 @@
 // imageRectChanged) so that copy stays true.
 
 #include "doc/tessel20_doc.h"
+#include "print/layout/print_subject.h"
 #include "view/kestrun_scroll_view.h"
 #include "view/view_commands.h"
 
@@ -26,14 +27,6 @@ class QMenu;
 class QMouseEvent;
 
 namespace pigmenta {
-
-// What the print and preview commands print (the framework keeps the last one).
-enum PrintSubject : int {
-    PRINT_INITIAL = 0,
-    PRINT_CONVERTED = 1,
-    PRINT_PATTERN = 2,
-    PRINT_COLOR_KEY = 3, // colour key and material list
-};
 
 class CTessel20View : public CKestrunScrollView {
     Q_OBJECT
