@@ -35,6 +35,7 @@ class CTessel20View;
 class CSkinBar;
 class CColorSwatch;
 class PictureTransfer;
+class CPrintController;
 struct PictureFolders;
 
 class CMainFrame : public QMainWindow {
@@ -82,6 +83,7 @@ public:
     QToolBar* pictureToolBar() const { return mPictureToolBar; }
     QToolBar* brushToolBar() const { return mBrushToolBar; }
     PictureTransfer& transfer() { return *mTransfer; }
+    CPrintController& printing() { return *mPrint; }
     PictureFolders& folders() { return *mFolders; }
     // The status-bar text of the graphical interface for a widget under the
     // mouse.
@@ -123,6 +125,7 @@ private:
     QLabel* mZoomLabel = nullptr;
     std::unique_ptr<PictureFolders> mFolders;
     std::unique_ptr<PictureTransfer> mTransfer;
+    CPrintController* mPrint = nullptr; // child of the frame
     int mToolSet = -1;
     bool mInCommand = false;
     bool mCanPaste = false; // the clipboard offers a picture

@@ -10,6 +10,8 @@ struct Entry {
 };
 
 constexpr Entry kStrings[] = {
+    {str::PrintAllPages, "&All %1 pages"},
+    {str::PageCaption, "Page No %1 from %2"},
     {str::SelectRegionFirst, "Please select a region first!  "},
     {str::CropBackgroundTitle, "Background color for Crop"},
     {str::RotateBackgroundTitle, "Background color for Rotate"},

@@ -1,6 +1,7 @@
 #include "print/page_painter.h"
 
 #include "acquire/image_file.h"
+#include "doc/strings.h"
 #include "pattern/number_glyphs.h"
 #include "pattern/render_passes.h" // the fill tiles: the key shows what the pattern paints
 #include "print/layout/page_layout.h"
@@ -68,7 +69,7 @@ void drawStretched(QPainter& painter, const QRectF& target, const QImage& image,
 
 void drawCaption(QPainter& painter, const PageFrame& frame, int n, int page)
 {
-    const QString text = QStringLiteral("Page No %1 from %2").arg(page).arg(n * n);
+    const QString text = QString::fromUtf8(LoadString(str::PageCaption)).arg(page).arg(n * n);
     const QFontMetrics metrics(painter.font(), painter.device());
     const QRect box =
         metrics.boundingRect(QRect(2 * frame.offsetX, frame.offsetY, frame.width, frame.height),
@@ -142,7 +143,7 @@ void selectCaptionFont(QPainter& painter)
 }
 
 bool drawPicturePage(QPainter& painter, const PageFrame& frame, const WA& image, int n, int page,
-                     QString* error)
+                     QString* error, int64_t bandedAbove)
 {
     if (image.isNull()) {
         if (error) *error = QStringLiteral("There is nothing to print.");
@@ -162,7 +163,7 @@ bool drawPicturePage(QPainter& painter, const PageFrame& frame, const WA& image,
             return false;
         }
         const int64_t bytes = int64_t(source.bytesPerLine()) * source.height();
-        if (bytes <= kBandedPartBytes) {
+        if (bytes <= bandedAbove) {
             drawStretched(painter, toQRect(placed), source, QRectF(source.rect()));
         } else {
             for (const PrintBand& band : pictureBands(part.height, placed.height))

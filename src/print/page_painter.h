@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -38,11 +39,14 @@ PageFrame pageFrameOfDevice(const QPaintDevice& device);
 // The 8-point caption font every page uses, sized for `device`.
 void selectCaptionFont(QPainter& painter);
 
-// Page `page` (1 ... n*n) of `image`. False, with *error set, when the page's
-// picture could not be prepared for drawing; the page is then incomplete and
-// the job must not report success.
+// Page `page` (1 ... n*n) of `image`. A part of more than `bandedAbove`
+// bytes is drawn in bands, so that no single drawing call has a device
+// convert more than a tenth of a large picture at once; the printed result
+// is the same. False, with
+// *error set, when the page's picture could not be prepared for drawing; the
+// page is then incomplete and the job must not report success.
 bool drawPicturePage(QPainter& painter, const PageFrame& frame, const WA& image, int n, int page,
-                     QString* error);
+                     QString* error, int64_t bandedAbove = 10'000'000);
 
 // The colour key: one row per paint (two columns of 16) with its symbol as
 // the pattern marks it (`method`), a swatch of the paint and its label.

@@ -69,7 +69,7 @@ bool drawJobPage(QPainter& painter, const PrintMaterial& material, const JobPage
 
 JobResult runPrintJob(QPagedPaintDevice& device, const PrintMaterial& material,
                       const std::vector<JobPage>& pages, const JobProgress& progress,
-                      QString* error)
+                      QString* error, const std::function<void()>& abort)
 {
     for (const JobPage& p : pages) {
         const QString missing = missingSubject(material, p.subject);
@@ -85,21 +85,23 @@ JobResult runPrintJob(QPagedPaintDevice& device, const PrintMaterial& material,
         if (error) *error = QStringLiteral("The printer could not be started.");
         return JobResult::Failed;
     }
+    const auto stop = [&](JobResult result) {
+        if (abort) abort();
+        painter.end();
+        return result;
+    };
     for (int i = 0; i < total; ++i) {
         if (i > 0 && !device.newPage()) {
-            painter.end();
             if (error) *error = QStringLiteral("The printer refused page %1.").arg(i + 1);
-            return JobResult::Failed;
+            return stop(JobResult::Failed);
         }
-        if (!drawJobPage(painter, material, pages[size_t(i)], error)) {
-            painter.end();
-            return JobResult::Failed;
-        }
-        if (progress && progress(i + 1, total)) {
-            painter.end();
-            return JobResult::Cancelled;
-        }
+        if (!drawJobPage(painter, material, pages[size_t(i)], error))
+            return stop(JobResult::Failed);
+        // Pages are drawn one at a time: the last page is never cancelled,
+        // it is already complete.
+        if (i + 1 < total && progress && progress(i + 1, total)) return stop(JobResult::Cancelled);
     }
+    if (progress) progress(total, total);
     if (!painter.end()) {
         if (error) *error = QStringLiteral("The pages could not be finished.");
         return JobResult::Failed;

@@ -60,11 +60,12 @@ enum class JobResult { Done, Cancelled, Failed };
 using JobProgress = std::function<bool(int done, int total)>;
 
 // Draws `pages` on `device`, starting a new sheet between them. On Failed,
-// *error says what went wrong; pages already sent stay sent (the caller
-// discards the output).
+// *error says what went wrong. When the job is cancelled or fails after it
+// started, `abort` (if given) runs before the device is closed, so that a
+// printer drops the pages it has; a PDF's caller discards its file.
 JobResult runPrintJob(QPagedPaintDevice& device, const PrintMaterial& material,
                       const std::vector<JobPage>& pages, const JobProgress& progress,
-                      QString* error);
+                      QString* error, const std::function<void()>& abort = {});
 
 // One page on an open painter (the preview draws through this too).
 bool drawJobPage(QPainter& painter, const PrintMaterial& material, const JobPage& page,

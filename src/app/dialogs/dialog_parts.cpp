@@ -57,8 +57,14 @@ void acceptInRange(QDialog* dialog)
 
 } // namespace
 
-void setSkinnedButtons(bool skinned) { gSkinnedButtons = skinned; }
-bool skinnedButtons() { return gSkinnedButtons; }
+void setSkinnedButtons(bool skinned)
+{
+    gSkinnedButtons = skinned;
+}
+bool skinnedButtons()
+{
+    return gSkinnedButtons;
+}
 
 QDialogButtonBox* okCancelButtons(QDialog* dialog)
 {
@@ -70,7 +76,8 @@ QDialogButtonBox* okCancelButtons(QDialog* dialog)
         buttons->setObjectName(QStringLiteral("buttons"));
         buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     }
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] { acceptInRange(dialog); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog,
+                     [dialog] { acceptInRange(dialog); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
 }
@@ -133,7 +140,8 @@ std::vector<QRadioButton*> radioChoice(const QStringList& texts, QWidget* parent
             });
         }
         buttons.assign(skinned.begin(), skinned.end());
-        for (QRadioButton* b : buttons) group->addButton(b);
+        for (QRadioButton* b : buttons)
+            group->addButton(b);
     }
     if (!buttons.empty()) buttons.front()->setChecked(true);
     return buttons;
@@ -164,6 +172,12 @@ QString programText(int id)
 void setMinimumWidthInChars(QWidget* widget, int chars)
 {
     widget->setMinimumWidth(widget->fontMetrics().averageCharWidth() * chars);
+}
+
+QString pagesText(int perSide)
+{
+    return perSide == 1 ? QStringLiteral("1 page")
+                        : QStringLiteral("%1x%1 (%2 pages)").arg(perSide).arg(perSide * perSide);
 }
 
 } // namespace pigmenta::dialogs

@@ -53,4 +53,7 @@ QString programText(int id);
 // and narrow forms stay readable at any font size.
 void setMinimumWidthInChars(QWidget* widget, int chars);
 
+// An entry of the "Number of pages:" lists: "1 page", "2x2 (4 pages)" ...
+QString pagesText(int perSide);
+
 } // namespace pigmenta::dialogs

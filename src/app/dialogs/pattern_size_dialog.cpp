@@ -24,12 +24,6 @@ constexpr const char* kResolutions[] = {"150 DPI",  "300 DPI",  "600 DPI",
 constexpr int kShortPagesList = 3; // "1 page" … "3x3 (9 pages)"
 constexpr int kLongPagesList = 10; // … "10x10 (100 pages)"
 
-QString pagesText(int perSide)
-{
-    return perSide == 1 ? QStringLiteral("1 page")
-                        : QStringLiteral("%1x%1 (%2 pages)").arg(perSide).arg(perSide * perSide);
-}
-
 // A stored index outside a list opens on a sensible entry rather than none.
 int clampedIndex(int value, int count, int fallback)
 {

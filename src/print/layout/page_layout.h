@@ -83,9 +83,6 @@ struct PrintBand {
 // more band of the rows left over, for a part t rows high drawn `printedHeight`
 // device units high. A part of fewer than ten rows is one band.
 std::vector<PrintBand> pictureBands(int t, int64_t printedHeight);
-// Parts above this many bytes of pixels are drawn in bands, so that no single
-// drawing call converts more than a tenth of a large picture at once.
-inline constexpr int64_t kBandedPartBytes = 10'000'000;
 
 // --- colour key ---------------------------------------------------------------------
 // Device units of the key page; dpiX/dpiY are the device's dots per inch.
