@@ -61,16 +61,7 @@ CPrintController::CPrintController(AppSettings& settings, const CTessel20Doc& do
 
 CPrintController::~CPrintController() = default;
 
-PrintMaterial CPrintController::material() const
-{
-    PrintMaterial m;
-    m.initial = mDoc.initialPicture();
-    m.converted = mDoc.convertedPicture();
-    m.pattern = mDoc.paintingPattern();
-    m.colors = mDoc.params().colors();
-    m.method = mDoc.params().tesselMethod();
-    return m;
-}
+PrintMaterial CPrintController::material() const { return printMaterialOf(mDoc); }
 
 PdfSetup CPrintController::pdfSetup() const
 {

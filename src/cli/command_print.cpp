@@ -124,17 +124,6 @@ std::optional<QString> parse(const QStringList& args, PrintOptions& o)
     return std::nullopt;
 }
 
-PrintMaterial materialOf(const CTessel20Doc& doc)
-{
-    PrintMaterial m;
-    m.initial = doc.initialPicture();
-    m.converted = doc.convertedPicture();
-    m.pattern = doc.paintingPattern();
-    m.colors = doc.params().colors();
-    m.method = doc.params().tesselMethod();
-    return m;
-}
-
 } // namespace
 
 int runPrint(const QStringList& args)
@@ -156,7 +145,7 @@ int runPrint(const QStringList& args)
             if (error.empty()) error = "not a project file (the extension must be .mop)";
             return fail(o.project + QStringLiteral(": ") + QString::fromStdString(error));
         }
-        const PrintMaterial material = materialOf(doc);
+        const PrintMaterial material = printMaterialOf(doc);
 
         PrintRange range;
         range.n = o.pages;

@@ -1,5 +1,6 @@
 #include "print/print_job.h"
 
+#include "doc/tessel20_doc.h"
 #include "print/layout/page_layout.h"
 #include "print/page_painter.h"
 
@@ -15,6 +16,17 @@ const WA& PrintMaterial::image(int subject) const
     case PRINT_CONVERTED: return converted;
     default: return pattern;
     }
+}
+
+PrintMaterial printMaterialOf(const CTessel20Doc& doc)
+{
+    PrintMaterial m;
+    m.initial = doc.initialPicture();
+    m.converted = doc.convertedPicture();
+    m.pattern = doc.paintingPattern();
+    m.colors = doc.params().colors();
+    m.method = doc.params().tesselMethod();
+    return m;
 }
 
 std::vector<JobPage> subjectPages(int subject, const PrintRange& range)

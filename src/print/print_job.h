@@ -20,6 +20,8 @@ class QPainter;
 
 namespace pigmenta {
 
+class CTessel20Doc;
+
 // What a job may print, taken from the project when the job starts.
 struct PrintMaterial {
     WA initial;
@@ -30,6 +32,8 @@ struct PrintMaterial {
 
     const WA& image(int subject) const;
 };
+// What a project prints now (the images are shared, not copied).
+PrintMaterial printMaterialOf(const CTessel20Doc& doc);
 
 // The pages of a job. The colour key is always one page.
 struct PrintRange {
