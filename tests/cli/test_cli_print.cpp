@@ -273,3 +273,21 @@ TEST(CliPrint, BadInputIsRefusedAndLeavesNoFile)
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"junk.mop", "p.mop"}));
 }
+
+// Text in an SVG and the printed captions need fonts, which the command line
+// has without a display.
+TEST(CliPrint, SvgWithTextPreparesAndPrints)
+{
+    TempDir dir;
+    const std::string svg = dir.write("sign.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='240' height='120'>"
+                                                  "<rect width='240' height='120' fill='#8ad'/>"
+                                                  "<text x='20' y='80' font-size='60'>Hi</text></svg>");
+    const std::string project = dir.file("sign.mop");
+    const CliRun made = cli("prepare " + sh(svg) + " -o " + sh(project) + " --paper a5 --dpi 150");
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::string pdf = dir.file("sign.pdf");
+    const CliRun printed = cli("print " + sh(project) + " -o " + sh(pdf) + " --subject all");
+    ASSERT_EQ(printed.status, 0) << printed.out;
+    EXPECT_EQ(pdfPages(dir, pdf), 2);
+    EXPECT_NE(pdfText(dir, pdf).find("Page No 1 from 1"), std::string::npos);
+}

@@ -1,0 +1,228 @@
+// Paintable areas: labelling as the renderer outlines, merging areas too
+// small or thin for a brush into the closest neighbour, number positions in
+// every area; and the perceptual colour distances behind them.
+
+#include "pattern/paintable_areas.h"
+#include "pattern/perceptual_color.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace pigmenta {
+namespace {
+
+// An index map from rows of digits, the first string the TOP row.
+WA mapOf(const std::vector<std::string>& rows)
+{
+    const int h = int(rows.size()), w = int(rows[0].size());
+    WA m = WA::create(WA_GREY, w, h);
+    for (int r = 0; r < h; ++r) {
+        uint8_t* out = m.rowWrite(h - 1 - r);
+        for (int x = 0; x < w; ++x)
+            out[x] = uint8_t(rows[size_t(r)][size_t(x)] - '0');
+    }
+    return m;
+}
+
+std::vector<std::string> rowsOf(const WA& m)
+{
+    std::vector<std::string> rows;
+    for (int r = 0; r < m.height(); ++r) {
+        std::string s;
+        for (int x = 0; x < m.width(); ++x)
+            s += char('0' + m.row(m.height() - 1 - r)[x]);
+        rows.push_back(s);
+    }
+    return rows;
+}
+
+const Rgb kRed{200, 30, 30}, kDarkRed{150, 20, 25}, kBlue{30, 40, 200}, kYellow{240, 220, 40};
+
+TEST(PaintableAreas, AreasAreFourConnected)
+{
+    const WA m = mapOf({
+        "0011",
+        "0101", // pixels touching only at corners belong to different areas
+        "1100",
+    });
+    const AreaMap a = labelAreas(m);
+    EXPECT_EQ(a.count(), 4);
+    int64_t total = 0;
+    for (int64_t p : a.pixels)
+        total += p;
+    EXPECT_EQ(total, 12);
+    // A ring and its hole: two areas, the ring one area although it bends.
+    const AreaMap ring = labelAreas(mapOf({"00000", "01110", "01010", "01110", "00000"}));
+    EXPECT_EQ(ring.count(), 3);
+}
+
+TEST(PaintableAreas, SmallAreaTakesTheClosestNeighboursPaint)
+{
+    // Paint 2 (dark red) in a 3-pixel area touching red and blue: it becomes red.
+    WA m = mapOf({
+        "0000111111",
+        "0000211111",
+        "0000221111",
+        "0000111111",
+    });
+    const MergeReport report = mergeSmallAreas(m, {kRed, kBlue, kDarkRed}, PaintableOptions{4, 0});
+    EXPECT_EQ(report.merged, 1);
+    EXPECT_EQ(rowsOf(m),
+              (std::vector<std::string>{"0000111111", "0000011111", "0000001111", "0000111111"}));
+}
+
+TEST(PaintableAreas, EqualPaintsGoToTheLongestSharedBorder)
+{
+    // Paints 0 and 1 are the same colour; the speck of 2 shares three edges
+    // with the 1s and one with the 0s.
+    WA m = mapOf({
+        "0001111",
+        "0002111",
+        "0001111",
+    });
+    mergeSmallAreas(m, {kRed, kRed, kYellow}, PaintableOptions{2, 0});
+    EXPECT_EQ(m.row(1)[3], 1);
+}
+
+TEST(PaintableAreas, AMergedSpeckJoinsTheAreasOfThatPaintItSeparated)
+{
+    // The 2s split the 0s into two areas; once red, the 0s are one area.
+    WA m = mapOf({
+        "000111",
+        "222111",
+        "000111",
+    });
+    mergeSmallAreas(m, {kRed, kBlue, kDarkRed}, PaintableOptions{4, 0});
+    const AreaMap a = labelAreas(m);
+    EXPECT_EQ(a.count(), 2);
+    for (int64_t p : a.pixels)
+        EXPECT_EQ(p, 9);
+}
+
+TEST(PaintableAreas, ThinStripsDissolveEvenWhenLarge)
+{
+    // A one-pixel line of blue across red: large enough, but too thin.
+    std::vector<std::string> rows(12, std::string(30, '0'));
+    rows[6] = std::string(30, '1');
+    WA m = mapOf(rows);
+    const MergeReport report = mergeSmallAreas(m, {kRed, kBlue}, PaintableOptions{4, 3});
+    EXPECT_GE(report.merged, 1);
+    EXPECT_EQ(labelAreas(m).count(), 1);
+    // Without a minimum width the line stays.
+    WA kept = mapOf(rows);
+    mergeSmallAreas(kept, {kRed, kBlue}, PaintableOptions{4, 0});
+    EXPECT_EQ(labelAreas(kept).count(), 3);
+}
+
+TEST(PaintableAreas, NoMinimumLeavesTheMapUntouched)
+{
+    WA m = mapOf({"0120", "2101", "0012"});
+    const WA before = m;
+    const MergeReport report = mergeSmallAreas(m, {kRed, kBlue, kYellow}, PaintableOptions{});
+    EXPECT_EQ(report.merged, 0);
+    EXPECT_TRUE(m.samePixels(before));
+    EXPECT_TRUE(m.sharesPixelsWith(before)); // not even copied
+}
+
+TEST(PaintableAreas, EveryAreaBelowTheMinimumIsGoneAfterMerging)
+{
+    // A noisy map: every pixel a pseudo-random paint of four.
+    WA m = WA::create(WA_GREY, 97, 61);
+    uint32_t seed = 12345;
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            m.rowWrite(y)[x] = uint8_t((seed >> 16) % 4);
+        }
+    const MergeReport report =
+        mergeSmallAreas(m, {kRed, kBlue, kDarkRed, kYellow}, PaintableOptions{25, 0});
+    EXPECT_GT(report.merged, 100);
+    const AreaMap a = labelAreas(m);
+    for (int64_t p : a.pixels)
+        EXPECT_GE(p, 25);
+}
+
+TEST(PaintableAreas, LabelsSitInsideTheirOwnAreaAwayFromHoles)
+{
+    // A thick ring of 1 around a hole of 2, on a field of 0.
+    std::vector<std::string> rows(21, std::string(21, '0'));
+    for (int y = 3; y < 18; ++y)
+        for (int x = 3; x < 18; ++x)
+            rows[size_t(y)][size_t(x)] = (y >= 7 && y < 14 && x >= 7 && x < 14) ? '2' : '1';
+    const WA m = mapOf(rows);
+    const AreaMap a = labelAreas(m);
+    ASSERT_EQ(a.count(), 3);
+    const std::vector<float> distance = distanceToAreaEdges(a);
+    const std::vector<AreaLabelPlace> labels = placeAreaLabels(a, distance, 0, 0);
+    ASSERT_EQ(labels.size(), 3u); // one each
+    std::set<int32_t> areas;
+    for (const AreaLabelPlace& l : labels) {
+        areas.insert(l.area);
+        const size_t i = size_t(l.at.y) * size_t(a.width) + size_t(l.at.x);
+        EXPECT_EQ(a.label[i], l.area) << "label outside its own area";
+        EXPECT_EQ(m.row(l.at.y)[l.at.x], l.position);
+        EXPECT_GT(l.room, 0.0f);
+    }
+    EXPECT_EQ(areas.size(), 3u);
+}
+
+TEST(PaintableAreas, LongAreasRepeatTheirNumber)
+{
+    // A band 9 pixels high and 200 long between two fields.
+    std::vector<std::string> rows(29, std::string(200, '0'));
+    for (int y = 10; y < 19; ++y)
+        rows[size_t(y)] = std::string(200, '1');
+    const AreaMap a = labelAreas(mapOf(rows));
+    const std::vector<AreaLabelPlace> labels = placeAreaLabels(a, distanceToAreaEdges(a), 40, 3);
+    std::vector<Point> band;
+    for (const AreaLabelPlace& l : labels)
+        if (l.position == 1) band.push_back(l.at);
+    EXPECT_GE(band.size(), 4u);
+    for (size_t i = 0; i < band.size(); ++i)
+        for (size_t j = i + 1; j < band.size(); ++j) {
+            const double dx = band[i].x - band[j].x, dy = band[i].y - band[j].y;
+            EXPECT_GE(dx * dx + dy * dy, 40.0 * 40.0);
+        }
+}
+
+TEST(PerceptualColor, OklabAndCiede2000AgainstReferenceValues)
+{
+    const Lab white = toOklab(Rgb{255, 255, 255});
+    EXPECT_NEAR(white.L, 1.0, 1e-3);
+    EXPECT_NEAR(white.a, 0.0, 1e-3);
+    EXPECT_NEAR(white.b, 0.0, 1e-3);
+    EXPECT_NEAR(toOklab(Rgb{0, 0, 0}).L, 0.0, 1e-9);
+    EXPECT_NEAR(toCieLab(Rgb{255, 255, 255}).L, 100.0, 0.01);
+    const Lab red = toCieLab(Rgb{255, 0, 0});
+    EXPECT_NEAR(red.L, 53.24, 0.05);
+    EXPECT_NEAR(red.a, 80.09, 0.1);
+    EXPECT_NEAR(red.b, 67.20, 0.1);
+
+    // Published CIEDE2000 test pairs.
+    struct Pair {
+        Lab x, y;
+        double dE;
+    } const pairs[] = {
+        {{50.0, 2.6772, -79.7751}, {50.0, 0.0, -82.7485}, 2.0425},
+        {{50.0, 3.1571, -77.2803}, {50.0, 0.0, -82.7485}, 2.8615},
+        {{50.0, 0.0, 0.0}, {50.0, -1.0, 2.0}, 2.3669},
+        {{50.0, 2.5, 0.0}, {73.0, 25.0, -18.0}, 27.1492},
+        {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+    };
+    for (const Pair& p : pairs) {
+        EXPECT_NEAR(deltaE2000(p.x, p.y), p.dE, 1e-4);
+        EXPECT_NEAR(deltaE2000(p.y, p.x), p.dE, 1e-4);
+    }
+}
+
+TEST(PerceptualColor, NearestOklabTakesTheFirstOfEqualEntries)
+{
+    const NearestOklab nearest({Rgb{0, 0, 0}, Rgb{0, 0, 255}, Rgb{0, 0, 255}});
+    EXPECT_EQ(nearest.find(Rgb{0, 0, 230}), 1);
+    EXPECT_EQ(nearest.find(Rgb{5, 5, 5}), 0);
+}
+
+} // namespace
+} // namespace pigmenta
