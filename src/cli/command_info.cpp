@@ -2,7 +2,11 @@
 
 #include "acquire/data_folders.h"
 #include "cli/commands.h"
+#include "cli/cli_options.h"
 #include "cli/json_writer.h"
+#include "acquire/image_file.h"
+#include "doc/paintable_params.h"
+#include "pattern/paint_report.h"
 #include "doc/tessel20_doc.h"
 
 #include <cstdio>
@@ -56,15 +60,87 @@ void writeColors(JsonWriter& json, const CTesselParams& params)
     json.endArray();
 }
 
+// Per paint of the palette: its share of the pattern, its area on the
+// printed sheet, its areas, and how far the picture's pixels under it are
+// from it (CIEDE2000, against the picture scaled to the pattern).
+void writePaintUse(JsonWriter& json, const CTessel20Doc& doc, int dpi, int dots)
+{
+    if (!doc.hasConverted()) return;
+    const WA& index = doc.indexMap();
+    WA picture;
+    if (doc.hasInitial()) {
+        const QImage scaled = toQImage(doc.initialPicture())
+                                  .convertToFormat(QImage::Format_RGB888)
+                                  .scaled(index.width(), index.height(), Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+        picture = fromQImage(scaled);
+    }
+    std::vector<Rgb> paints;
+    for (const CFlossColor& c : doc.params().colors()) paints.push_back(Rgb{c.red, c.green, c.blue});
+    const std::vector<PaintUse> uses = paintReport(index, picture, paints);
+    const double total = double(index.width()) * index.height();
+    const double mmPerPixel = 1.0 / patternPixelsPerMm(dpi, dots);
+    json.key("print");
+    json.beginObject();
+    json.key("dpi");
+    json.value(dpi);
+    json.key("dots_per_pixel");
+    json.value(dots);
+    json.endObject();
+    json.key("paints");
+    json.beginArray();
+    for (size_t p = 0; p < paints.size() && p < uses.size(); ++p) {
+        const PaintUse& u = uses[p];
+        json.beginObject();
+        json.key("name");
+        json.value(doc.params().colors()[p].name);
+        json.key("pixels");
+        json.value(static_cast<long long>(u.pixels));
+        json.key("share_percent");
+        json.value(100.0 * double(u.pixels) / total, 2);
+        json.key("area_mm2");
+        json.value(double(u.pixels) * mmPerPixel * mmPerPixel, 1);
+        json.key("areas");
+        json.value(u.areas);
+        json.key("smallest_area_mm2");
+        json.value(double(u.smallestArea) * mmPerPixel * mmPerPixel, 2);
+        if (!picture.isNull()) {
+            json.key("delta_e_2000_mean");
+            json.value(u.meanDeltaE, 2);
+            json.key("delta_e_2000_max");
+            json.value(u.maxDeltaE, 2);
+        }
+        json.endObject();
+    }
+    json.endArray();
+}
+
 } // namespace
 
 int runInfo(const QStringList& args)
 {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: pigmenta-cli info PROJECT.mop\n");
+    // The printed size the areas are measured at: dots per inch and dots per
+    // pattern pixel (a project does not record its printer).
+    int dpi = 600, dots = 4;
+    QStringList rest;
+    for (int i = 0; i < args.size(); ++i) {
+        if ((args[i] == QLatin1String("--dpi") || args[i] == QLatin1String("--dots")) && i + 1 < args.size()) {
+            const std::optional<int> v = intIn(args[i + 1], 1, 100000);
+            if (!v) {
+                std::fprintf(stderr, "pigmenta-cli: %s must be a positive number\n", qPrintable(args[i]));
+                return 2;
+            }
+            (args[i] == QLatin1String("--dpi") ? dpi : dots) = *v;
+            ++i;
+        } else {
+            rest << args[i];
+        }
+    }
+    if (rest.size() != 1) {
+        std::fprintf(stderr, "usage: pigmenta-cli info PROJECT.mop [--dpi 600] [--dots 4]\n");
         return 2;
     }
-    const std::string path = args.first().toStdString();
+    const std::string path = rest.first().toStdString();
     QuietHost host;
     MemorySettings settings; // the user's settings stay untouched
     try {
@@ -94,6 +170,7 @@ int runInfo(const QStringList& args)
         json.key("method");
         json.value(doc.params().tesselMethod());
         writeColors(json, doc.params());
+        writePaintUse(json, doc, dpi, dots);
         const PatternInfo info = doc.patternInfo();
         json.key("used_colors");
         json.value(info.usedColors);

@@ -36,6 +36,7 @@ struct PrepareOptions {
     int resolution = 2;
     int brightness = 100;
     bool timings = false;
+    PaintableParams paintable;
 };
 
 const std::map<QString, int> kTypes = {{QStringLiteral("numbers"), 5},
@@ -57,6 +58,16 @@ std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
         }
         if (a == QLatin1String("--landscape")) {
             o.landscape = true;
+            continue;
+        }
+        if (a == QLatin1String("--label-every-area")) {
+            o.paintable.labelEveryArea = true;
+            continue;
+        }
+        if (a == QLatin1String("--paintable")) {
+            o.paintable.minAreaMm2 = PaintableParams::kDefaultMinAreaMm2;
+            o.paintable.minWidthMm = PaintableParams::kDefaultMinWidthMm;
+            o.paintable.labelEveryArea = true;
             continue;
         }
         if (!a.startsWith(QLatin1Char('-'))) {
@@ -100,6 +111,23 @@ std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
                 return QStringLiteral("--dpi must be %1, not \"%2\"")
                     .arg(QLatin1String(kDpiChoices), *v);
             o.resolution = it->second;
+        } else if (a == QLatin1String("--min-area") || a == QLatin1String("--min-width") ||
+                   a == QLatin1String("--label-repeat")) {
+            bool ok = false;
+            const double mm = v->toDouble(&ok);
+            if (!ok || mm < 0 || mm > 10000)
+                return QStringLiteral("%1 must be millimetres from 0 to 10000, not \"%2\"").arg(a, *v);
+            (a == QLatin1String("--min-area")    ? o.paintable.minAreaMm2
+             : a == QLatin1String("--min-width") ? o.paintable.minWidthMm
+                                                 : o.paintable.labelRepeatMm) = mm;
+        } else if (a == QLatin1String("--match")) {
+            if (*v != QLatin1String("oklab") && *v != QLatin1String("rgb"))
+                return QStringLiteral("--match must be oklab or rgb, not \"%1\"").arg(*v);
+            o.paintable.oklab = *v == QLatin1String("oklab");
+        } else if (a == QLatin1String("--numbers")) {
+            if (*v != QLatin1String("catalogue") && *v != QLatin1String("palette"))
+                return QStringLiteral("--numbers must be catalogue or palette, not \"%1\"").arg(*v);
+            o.paintable.catalogueNumbers = *v == QLatin1String("catalogue");
         } else if (a == QLatin1String("--brightness")) {
             const auto n = intIn(*v, 10, 400);
             if (!n)
@@ -155,7 +183,9 @@ int runPrepare(const QStringList& args)
                      "usage: pigmenta-cli prepare PICTURE -o PROJECT.mop [--colors N] "
                      "[--brand NAME|FILE.dat] [--type numbers|patterns|borders] [--pages K] "
                      "[--paper letter|legal|executive|a4|a5] [--landscape] [--dpi DPI] "
-                     "[--brightness PERCENT] [--timings]\n");
+                     "[--brightness PERCENT] [--timings] [--paintable] [--min-area MM2] [--min-width MM] "
+                             "[--label-every-area] [--label-repeat MM] [--match oklab|rgb] "
+                             "[--numbers catalogue|palette]\n");
         return 2;
     }
     const QFileInfo outInfo(o.output);
@@ -172,6 +202,7 @@ int runPrepare(const QStringList& args)
     settings.setInt("SETTINGS", "TESSELMETHOD", o.method);
     settings.setInt("SETTINGS", "NEEDEDNUMCOLORS", o.colors);
     settings.setInt("COLORCORRECTION", "PERCENT", o.brightness);
+    o.paintable.writeSettings(settings);
     if (!o.brand.isEmpty()) {
         const std::optional<std::string> brand = findBrand(o.brand);
         if (!brand)

@@ -1,5 +1,8 @@
 #include "cli/json_writer.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include <cstdio>
 
 namespace pigmenta::cli {
@@ -56,6 +59,17 @@ void JsonWriter::value(long long n)
 {
     separate();
     mOut += std::to_string(n);
+}
+
+void JsonWriter::value(double d, int decimals)
+{
+    separate();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, std::isfinite(d) ? d : 0.0);
+    // The program runs in the user's locale; JSON wants a point.
+    for (char* c = text; *c; ++c)
+        if (*c == ',') *c = '.';
+    mOut += text;
 }
 
 void JsonWriter::value(bool b)

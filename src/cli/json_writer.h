@@ -19,6 +19,8 @@ public:
     void value(long long n);
     void value(int n) { value(static_cast<long long>(n)); }
     void value(bool b);
+    // Written with `decimals` places after the point (locale independent).
+    void value(double d, int decimals);
     void null();
 
     const std::string& text() const { return mOut; }

@@ -14,6 +14,7 @@ CTessel20Doc::CTessel20Doc(DocHost& host, Settings& settings, DocPaths paths, To
     : mHost(host), mSettings(settings), mPaths(std::move(paths)), mToolSite(toolSite),
       mParams(settings, mPaths.brandFolder), mTitle(LoadString(str::Untitled))
 {
+    mPaintable.readSettings(settings);
     if (mToolSite) {
         mOwnPipeline = std::make_unique<PatternGenerator>(*mToolSite, mSettings);
         mPipeline = mOwnPipeline.get();

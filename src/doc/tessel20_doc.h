@@ -20,6 +20,7 @@
 
 #include "doc/command_ids.h"
 #include "doc/doc_host.h"
+#include "doc/paintable_params.h"
 #include "doc/pattern_pipeline.h"
 #include "doc/settings.h"
 #include "doc/tessel_params.h"
@@ -128,6 +129,10 @@ public:
 
     CTesselParams& params() { return mParams; }
     const CTesselParams& params() const { return mParams; }
+    // Options for paintable patterns: a new project takes them from the
+    // settings, an opened one from its file (off when it has none).
+    PaintableParams& paintable() { return mPaintable; }
+    const PaintableParams& paintable() const { return mPaintable; }
 
     const Fragment* selection() const { return mSelection.get(); }
     Fragment* selection() { return mSelection.get(); }
@@ -270,6 +275,7 @@ private:
     std::string mDeviceName;
     int mStage = 0;
     CTesselParams mParams;
+    PaintableParams mPaintable;
     FragmentPtr mSelection;
     bool mEditing = false;
     int mCurrentTool = TOOL_NONE;

@@ -86,6 +86,7 @@ void CTessel20Doc::OnNewDocument()
     mTitle = LoadString(str::Untitled);
     mPath.clear();
     mModified = false;
+    mPaintable.readSettings(mSettings);
 }
 
 bool CTessel20Doc::SaveModified()
@@ -111,6 +112,7 @@ void CTessel20Doc::Serialize(ArchiveWriter& ar) const
     ar.writeInt32(mStage);
     mParams.serialize(ar);
     ar.writeString(mOriginPath);
+    if (!mPaintable.isDefault()) mPaintable.write(ar);
 }
 
 void CTessel20Doc::Deserialize(ArchiveReader& ar)
@@ -141,10 +143,19 @@ void CTessel20Doc::readCurrentLayout(ArchiveReader& ar)
     CTesselParams params(mParams);
     params.deserialize(ar);
     std::string originPath = ar.readString();
+    // Options block of newer files; bytes that are not one are left alone, as
+    // a reader that stops at the origin path would.
+    PaintableParams paintable;
+    try {
+        if (ar.remaining() > 0 && ar.readString() == PaintableParams::kBlockTag) paintable.read(ar);
+    } catch (const ArchiveError&) {
+        paintable = PaintableParams{};
+    }
     if (!patternImagesConsistent(converted, indexMap, pattern))
         throw ArchiveError(ArchiveError::BadFormat, "pattern images do not match");
 
     mParams = std::move(params);
+    mPaintable = paintable;
     mInitial = std::move(initial);
     setPatternImages(std::move(converted), std::move(indexMap), std::move(pattern));
     mOrigin = origin;
@@ -170,6 +181,7 @@ void CTessel20Doc::readLegacyLayout(ArchiveReader& ar)
     params.applyLegacyBlock(block, brandName);
 
     mParams = std::move(params);
+    mPaintable = PaintableParams{};
     mInitial = std::move(initial);
     setPatternImages(std::move(converted), std::move(indexMap), std::move(pattern));
     if (!hasConverted()) mStage = 0;
@@ -323,6 +335,7 @@ void CTessel20Doc::Wizard()
     mTitle = LoadString(str::Untitled);
     mPath.clear();
     mModified = false;
+    mPaintable.readSettings(mSettings);
     mHost.runWizard();
 }
 

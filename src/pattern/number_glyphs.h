@@ -9,6 +9,7 @@
 // the core is built.
 
 #include <cstdint>
+#include <vector>
 
 namespace pigmenta {
 
@@ -23,5 +24,17 @@ inline constexpr int kFirstNumberGlyphResource = 133;
 const uint8_t* NumberGlyph(int k);
 // The glyph resource `id` (133 ... 167), or null when there is no such resource.
 const uint8_t* LoadGlyphResource(int id);
+
+// Any number 1 ... 9999 as a glyph 16 rows high: the shipped glyph for 1 ... 35,
+// otherwise the 4-pixel digits of the two-digit glyphs set side by side with a
+// one-pixel gap and centred, in a box 16 pixels wide (up to three digits) or
+// 20 (four). Pixels as the glyphs': bottom row first, below 128 is ink.
+// Empty for numbers outside 1 ... 9999.
+struct NumberStamp {
+    int width = 0;
+    std::vector<uint8_t> pixels; // width x kNumberGlyphSize
+    bool empty() const { return pixels.empty(); }
+};
+NumberStamp numberStamp(int number);
 
 } // namespace pigmenta

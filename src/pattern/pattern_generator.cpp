@@ -5,6 +5,8 @@
 #include "pattern/color_correction.h"
 #include "pattern/imaging/true_color.h"
 #include "pattern/nearest_color.h"
+#include "pattern/paintable_areas.h"
+#include "pattern/perceptual_color.h"
 #include "pattern/render_pattern.h"
 #include "pattern/tool_runner.h"
 #include "print/layout/page_layout.h"
@@ -69,6 +71,26 @@ GridSize PatternGridSize(const Settings& settings,
                                           settings.getInt(kSection, "PRNORIENT", 0) != 0);
     return GridSize{int(pages * double(dpi) * paper.width),
                     int(pages * double(dpi) * paper.height)};
+}
+
+double PatternGenerator::pixelsPerMm(const CTesselParams& params, DocHost& host) const
+{
+    // A default printer's resolution is not known here; its jobs are drawn
+    // at the printer's own dots, commonly 600 per inch.
+    const bool defaultPrinter =
+        mSettings.getInt(kSection, "USECURPRN", 1) != 0 && host.defaultPrinterPage().has_value();
+    const int dpi = defaultPrinter ? 600 : resolutionDpi(mSettings.getInt(kSection, "PRNRES", 2));
+    return patternPixelsPerMm(dpi, params.dotsPerPatternPixel());
+}
+
+void PatternGenerator::mergeUnpaintableAreas(CTessel20Doc& doc)
+{
+    const PaintableParams& p = doc.paintable();
+    if (p.minAreaMm2 <= 0 && p.minWidthMm <= 0) return;
+    const double perMm = pixelsPerMm(doc.params(), doc.host());
+    std::vector<Rgb> paints;
+    for (const CFlossColor& c : doc.params().colors()) paints.push_back(Rgb{c.red, c.green, c.blue});
+    mergeSmallAreas(doc.indexMap(), paints, PaintableOptions{p.minAreaMm2 * perMm * perMm, p.minWidthMm * perMm});
 }
 
 int smoothingWindow(int longerSide)
@@ -234,6 +256,8 @@ bool PatternGenerator::MapToPalette(CTessel20Doc& doc, const Rect& rect)
     WAPIX indexRows(indexMap, 1);
     // One memo-carrying search and correction per core.
     NearestColor nearest[2] = {NearestColor(palette), NearestColor(palette)};
+    const bool oklab = doc.paintable().oklab;
+    const NearestOklab nearestOklab(palette);
     ColorCorrection correction[2] = {ColorCorrection(percent), ColorCorrection(percent)};
     const Rect inside = rect.intersected(converted.rect());
 
@@ -249,7 +273,7 @@ bool PatternGenerator::MapToPalette(CTessel20Doc& doc, const Rect& rect)
                     continue;
                 }
                 const Rgb c = correction[part].correct(Rgb{px[2], px[1], px[0]});
-                const int p = nearest[part].find(c.red, c.green, c.blue);
+                const int p = oklab ? nearestOklab.find(c) : nearest[part].find(c.red, c.green, c.blue);
                 const Rgb& paint = palette[size_t(p)];
                 px[0] = paint.blue;
                 px[1] = paint.green;
@@ -280,6 +304,7 @@ bool PatternGenerator::RemoveSpots(CTessel20Doc& doc)
         const int k = spotWindow(std::max(W, H));
         if (!RunToolInPlace(mSite, "median_filt", indexMap, pairText(k, k) + ",0,0", "%d,%d,%d,%d"))
             return fail(doc, true);
+        mergeUnpaintableAreas(doc);
 
         host.progressPass();
         std::vector<Rgb> palette;

@@ -15,6 +15,7 @@
 namespace pigmenta {
 
 class DocHost;
+class CTesselParams;
 class ToolSite;
 
 // Pattern grid in printer dots: the default printer's page (when the settings
@@ -60,6 +61,10 @@ public:
 
 private:
     int colorCorrectionPercent() const;
+    // Pattern pixels per millimetre of the printed sheet.
+    double pixelsPerMm(const CTesselParams& params, DocHost& host) const;
+    // After spot removal: areas below the paintable minimum take a neighbour's paint.
+    void mergeUnpaintableAreas(CTessel20Doc& doc);
     bool fail(CTessel20Doc& doc, bool toPicture);
 
     ToolSite& mSite;

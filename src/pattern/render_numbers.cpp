@@ -122,6 +122,11 @@ PassResult numberPass(const RenderJob& job)
                 const std::optional<Point> cell = claimRegion(grid, c, r, ++label);
                 if (!cell) continue;
                 const int k = grid.cells.row(cell->y)[cell->x];
+                if (job.numbers && !job.numbers->shown.empty()) {
+                    drawNumber(job.pattern, job.numbers->numberOf(k), job.work.x + kGridStep * cell->x,
+                               job.work.y + kGridStep * cell->y);
+                    continue;
+                }
                 if (const uint8_t* loaded = LoadGlyphResource(kFirstNumberGlyphResource + k))
                     glyph = loaded;
                 if (glyph)

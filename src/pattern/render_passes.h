@@ -6,6 +6,7 @@
 #include "pattern/imaging/wa.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace pigmenta {
 
@@ -34,6 +35,17 @@ enum class PassResult {
     Failed,    // out of memory
 };
 
+// How numbers are placed and which number each colour position shows.
+struct NumberStyle {
+    bool everyArea = false;   // a number in every area (else the grid pass)
+    double repeatPixels = 0;  // with everyArea: repeat in long areas this far apart
+    std::vector<int> shown;   // per colour position; empty: position + 1
+    int numberOf(int position) const
+    {
+        return position < int(shown.size()) ? shown[size_t(position)] : position + 1;
+    }
+};
+
 // What every pass of one render works on.
 struct RenderJob {
     const WA& index;
@@ -41,10 +53,15 @@ struct RenderJob {
     Rect work;   // the work rectangle, inside the image
     int method;
     DocHost& host;
+    const NumberStyle* numbers = nullptr; // null: the classic grid pass, position + 1
 };
 
 PassResult fillPass(const RenderJob& job, const FillTiles& tiles);
 PassResult borderPass(const RenderJob& job);
 PassResult numberPass(const RenderJob& job);
+// A number in every area at its pole of inaccessibility (render_labels.cpp).
+PassResult labelPass(const RenderJob& job);
+// Writes a number's ink centred on (px, py), clipped to the image.
+void drawNumber(WA& pattern, int number, int px, int py);
 
 } // namespace pigmenta

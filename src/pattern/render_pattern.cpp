@@ -4,6 +4,7 @@
 
 #include "doc/tessel20_doc.h"
 #include "pattern/render_passes.h"
+#include "print/layout/page_layout.h"
 
 #include <cstring>
 
@@ -72,6 +73,26 @@ bool runPass(CTessel20Doc& doc, Pass pass)
     return false;
 }
 
+// The numbers the pattern shows: each paint's catalogue number when the
+// project asks for stable numbers (its palette position + 1 when it has
+// none), and where they go.
+NumberStyle numberStyle(const CTessel20Doc& doc)
+{
+    const PaintableParams& p = doc.paintable();
+    NumberStyle style;
+    style.everyArea = p.labelEveryArea;
+    if (p.labelRepeatMm > 0) {
+        const int dpi = resolutionDpi(doc.settings().getInt("SETTINGS", "PRNRES", 2));
+        style.repeatPixels = p.labelRepeatMm * patternPixelsPerMm(dpi, doc.params().dotsPerPatternPixel());
+    }
+    if (p.catalogueNumbers) {
+        const std::vector<CFlossColor>& colors = doc.params().colors();
+        for (size_t i = 0; i < colors.size(); ++i)
+            style.shown.push_back(colors[i].catalogNumber > 0 ? colors[i].catalogNumber : int(i) + 1);
+    }
+    return style;
+}
+
 } // namespace
 
 bool RenderPattern(CTessel20Doc& doc, const Rect& rect, bool keepNumbers)
@@ -84,7 +105,8 @@ bool RenderPattern(CTessel20Doc& doc, const Rect& rect, bool keepNumbers)
 
     const Rect grown = Rect::fromEdges(rect.left() - 2, rect.bottom() - 2, rect.right() + 2,
                                        rect.top() + 2);
-    const RenderJob job{index, pattern, grown.intersected(pattern.rect()), method, doc.host()};
+    const NumberStyle numbers = numberStyle(doc);
+    const RenderJob job{index, pattern, grown.intersected(pattern.rect()), method, doc.host(), &numbers};
 
     // After a cancel the document holds other images: stop touching them.
     if (hasFillPass(method)) {
@@ -93,7 +115,7 @@ bool RenderPattern(CTessel20Doc& doc, const Rect& rect, bool keepNumbers)
     }
     if (hasBorderPass(method) && !runPass(doc, [&] { return borderPass(job); })) return false;
     if (method == PATTERN_NUMBERS && !keepNumbers &&
-        !runPass(doc, [&] { return numberPass(job); }))
+        !runPass(doc, [&] { return numbers.everyArea ? labelPass(job) : numberPass(job); }))
         return false;
 
     drawFrame(pattern);

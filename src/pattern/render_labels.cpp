@@ -1,0 +1,60 @@
+// Label pass of the pattern renderer: a number in every area, at the point
+// of the area farthest from its edge, repeated along long areas. Replaces
+// the grid pass when the pattern asks for a number in every area.
+
+#include "doc/doc_host.h"
+#include "pattern/number_glyphs.h"
+#include "pattern/paintable_areas.h"
+#include "pattern/render_passes.h"
+#include "pattern/render_pattern.h"
+
+#include <algorithm>
+#include <new>
+
+namespace pigmenta {
+
+void drawNumber(WA& pattern, int number, int px, int py)
+{
+    const NumberStamp stamp = numberStamp(number);
+    if (stamp.empty()) return;
+    const int x0 = px - stamp.width / 2, y0 = py - kNumberGlyphSize / 2;
+    for (int j = 0; j < kNumberGlyphSize; ++j) {
+        const int y = y0 + j;
+        if (y < 0 || y >= pattern.height()) continue;
+        const uint8_t* src = stamp.pixels.data() + size_t(j) * size_t(stamp.width);
+        uint8_t* out = pattern.rowWrite(y);
+        for (int i = 0; i < stamp.width; ++i) {
+            const int x = x0 + i;
+            if (x >= 0 && x < pattern.width() && src[i] < 128) out[x] = kPatternInk;
+        }
+    }
+}
+
+PassResult labelPass(const RenderJob& job)
+{
+    try {
+        // The areas of the work rectangle: a partial render labels the parts
+        // of areas it redraws.
+        const Rect& w = job.work;
+        WA part = WA::create(WA_GREY, w.width, w.height);
+        if (part.isNull()) return PassResult::Failed;
+        WA::Copy(part, Point{0, 0}, job.index, Point{w.x, w.y}, w.width, w.height);
+        const AreaMap areas = labelAreas(part);
+        const std::vector<float> distance = distanceToAreaEdges(areas);
+        const double repeat = job.numbers ? job.numbers->repeatPixels : 0;
+        // Repeats only where a number fits well inside (digits are 7 high).
+        const std::vector<AreaLabelPlace> places = placeAreaLabels(areas, distance, repeat, 5.0);
+        const int total = int(places.size());
+        for (int i = 0; i < total; ++i) {
+            const AreaLabelPlace& p = places[size_t(i)];
+            const int number = job.numbers ? job.numbers->numberOf(p.position) : p.position + 1;
+            drawNumber(job.pattern, number, w.x + p.at.x, w.y + p.at.y);
+            if ((i & 255) == 255 && job.host.progressStep(i + 1, total)) return PassResult::Cancelled;
+        }
+    } catch (const std::bad_alloc&) {
+        return PassResult::Failed;
+    }
+    return PassResult::Done;
+}
+
+} // namespace pigmenta
