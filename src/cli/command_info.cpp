@@ -1,13 +1,13 @@
 // pigmenta-cli info PROJECT.mop: what a project holds, as JSON.
 
 #include "acquire/data_folders.h"
-#include "cli/commands.h"
-#include "cli/cli_options.h"
-#include "cli/json_writer.h"
 #include "acquire/image_file.h"
+#include "cli/cli_options.h"
+#include "cli/commands.h"
+#include "cli/json_writer.h"
 #include "doc/paintable_params.h"
-#include "pattern/paint_report.h"
 #include "doc/tessel20_doc.h"
+#include "pattern/paint_report.h"
 
 #include <cstdio>
 
@@ -76,7 +76,8 @@ void writePaintUse(JsonWriter& json, const CTessel20Doc& doc, int dpi, int dots)
         picture = fromQImage(scaled);
     }
     std::vector<Rgb> paints;
-    for (const CFlossColor& c : doc.params().colors()) paints.push_back(Rgb{c.red, c.green, c.blue});
+    for (const CFlossColor& c : doc.params().colors())
+        paints.push_back(Rgb{c.red, c.green, c.blue});
     const std::vector<PaintUse> uses = paintReport(index, picture, paints);
     const double total = double(index.width()) * index.height();
     const double mmPerPixel = 1.0 / patternPixelsPerMm(dpi, dots);
@@ -124,10 +125,12 @@ int runInfo(const QStringList& args)
     int dpi = 600, dots = 4;
     QStringList rest;
     for (int i = 0; i < args.size(); ++i) {
-        if ((args[i] == QLatin1String("--dpi") || args[i] == QLatin1String("--dots")) && i + 1 < args.size()) {
+        if ((args[i] == QLatin1String("--dpi") || args[i] == QLatin1String("--dots")) &&
+            i + 1 < args.size()) {
             const std::optional<int> v = intIn(args[i + 1], 1, 100000);
             if (!v) {
-                std::fprintf(stderr, "pigmenta-cli: %s must be a positive number\n", qPrintable(args[i]));
+                std::fprintf(stderr, "pigmenta-cli: %s must be a positive number\n",
+                             qPrintable(args[i]));
                 return 2;
             }
             (args[i] == QLatin1String("--dpi") ? dpi : dots) = *v;

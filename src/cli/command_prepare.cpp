@@ -1,8 +1,8 @@
 // pigmenta-cli prepare PICTURE -o PROJECT.mop [options]: the whole road from a
 // picture to a numbered pattern, with the document's own Prepare.
 
-#include "acquire/data_folders.h"
 #include "acquire/image_file.h"
+#include "acquire/data_folders.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
@@ -39,9 +39,8 @@ struct PrepareOptions {
     PaintableParams paintable;
 };
 
-const std::map<QString, int> kTypes = {{QStringLiteral("numbers"), 5},
-                                       {QStringLiteral("patterns"), 2},
-                                       {QStringLiteral("borders"), 0}};
+const std::map<QString, int> kTypes = {
+    {QStringLiteral("numbers"), 5}, {QStringLiteral("patterns"), 2}, {QStringLiteral("borders"), 0}};
 
 // Parses the options; on a problem returns its message.
 std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
@@ -71,8 +70,7 @@ std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
             continue;
         }
         if (!a.startsWith(QLatin1Char('-'))) {
-            if (!o.picture.isEmpty())
-                return QStringLiteral("more than one picture given: %1").arg(a);
+            if (!o.picture.isEmpty()) return QStringLiteral("more than one picture given: %1").arg(a);
             o.picture = a;
             continue;
         }
@@ -82,34 +80,28 @@ std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
             o.output = *v;
         } else if (a == QLatin1String("--colors")) {
             const auto n = intIn(*v, 2, 256);
-            if (!n)
-                return QStringLiteral("--colors must be a number from 2 to 256, not \"%1\"")
-                    .arg(*v);
+            if (!n) return QStringLiteral("--colors must be a number from 2 to 256, not \"%1\"").arg(*v);
             o.colors = *n;
         } else if (a == QLatin1String("--brand")) {
             o.brand = *v;
         } else if (a == QLatin1String("--type")) {
             const auto it = kTypes.find(v->toLower());
             if (it == kTypes.end())
-                return QStringLiteral("--type must be numbers, patterns or borders, not \"%1\"")
-                    .arg(*v);
+                return QStringLiteral("--type must be numbers, patterns or borders, not \"%1\"").arg(*v);
             o.method = it->second;
         } else if (a == QLatin1String("--pages")) {
             const auto n = intIn(*v, 1, 10);
-            if (!n)
-                return QStringLiteral("--pages must be a number from 1 to 10, not \"%1\"").arg(*v);
+            if (!n) return QStringLiteral("--pages must be a number from 1 to 10, not \"%1\"").arg(*v);
             o.pages = *n;
         } else if (a == QLatin1String("--paper")) {
             const auto it = paperOptions().find(v->toLower());
             if (it == paperOptions().end())
-                return QStringLiteral("--paper must be %1, not \"%2\"")
-                    .arg(QLatin1String(kPaperChoices), *v);
+                return QStringLiteral("--paper must be %1, not \"%2\"").arg(QLatin1String(kPaperChoices), *v);
             o.paper = it->second;
         } else if (a == QLatin1String("--dpi")) {
             const auto it = dpiOptions().find(*v);
             if (it == dpiOptions().end())
-                return QStringLiteral("--dpi must be %1, not \"%2\"")
-                    .arg(QLatin1String(kDpiChoices), *v);
+                return QStringLiteral("--dpi must be %1, not \"%2\"").arg(QLatin1String(kDpiChoices), *v);
             o.resolution = it->second;
         } else if (a == QLatin1String("--min-area") || a == QLatin1String("--min-width") ||
                    a == QLatin1String("--label-repeat")) {
@@ -130,10 +122,7 @@ std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
             o.paintable.catalogueNumbers = *v == QLatin1String("catalogue");
         } else if (a == QLatin1String("--brightness")) {
             const auto n = intIn(*v, 10, 400);
-            if (!n)
-                return QStringLiteral(
-                           "--brightness must be a percentage from 10 to 400, not \"%1\"")
-                    .arg(*v);
+            if (!n) return QStringLiteral("--brightness must be a percentage from 10 to 400, not \"%1\"").arg(*v);
             o.brightness = *n;
         } else {
             return QStringLiteral("unknown option %1").arg(a);
@@ -153,14 +142,11 @@ std::optional<std::string> findBrand(const QString& brand)
     if (brand.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive) && QFileInfo(brand).isFile())
         return QFileInfo(brand).absoluteFilePath().toStdString();
     for (const std::string& path : ListBrandFiles(shippedBrandFolder().toStdString())) {
-        if (QFileInfo(QString::fromStdString(path))
-                .completeBaseName()
-                .compare(brand, Qt::CaseInsensitive) == 0)
+        if (QFileInfo(QString::fromStdString(path)).completeBaseName().compare(brand, Qt::CaseInsensitive) == 0)
             return path;
         try {
             const CPaintBrand b = CPaintBrand::Load(path);
-            if (QString::fromLatin1(b.brandName).compare(brand, Qt::CaseInsensitive) == 0)
-                return path;
+            if (QString::fromLatin1(b.brandName).compare(brand, Qt::CaseInsensitive) == 0) return path;
         } catch (const BrandFileError&) {
         }
     }
@@ -179,13 +165,12 @@ int runPrepare(const QStringList& args)
     PrepareOptions o;
     if (const std::optional<QString> problem = parse(args, o)) {
         std::fprintf(stderr, "pigmenta-cli: %s\n", qPrintable(*problem));
-        std::fprintf(stderr,
-                     "usage: pigmenta-cli prepare PICTURE -o PROJECT.mop [--colors N] "
-                     "[--brand NAME|FILE.dat] [--type numbers|patterns|borders] [--pages K] "
-                     "[--paper letter|legal|executive|a4|a5] [--landscape] [--dpi DPI] "
-                     "[--brightness PERCENT] [--timings] [--paintable] [--min-area MM2] [--min-width MM] "
-                             "[--label-every-area] [--label-repeat MM] [--match oklab|rgb] "
-                             "[--numbers catalogue|palette]\n");
+        std::fprintf(stderr, "usage: pigmenta-cli prepare PICTURE -o PROJECT.mop [--colors N] "
+                             "[--brand NAME|FILE.dat] [--type numbers|patterns|borders] [--pages K] "
+                             "[--paper letter|legal|executive|a4|a5] [--landscape] [--dpi DPI] "
+                             "[--brightness PERCENT] [--timings] [--paintable] [--min-area MM2] "
+                             "[--min-width MM] [--label-every-area] [--label-repeat MM] "
+                             "[--match oklab|rgb] [--numbers catalogue|palette]\n");
         return 2;
     }
     const QFileInfo outInfo(o.output);
@@ -205,9 +190,7 @@ int runPrepare(const QStringList& args)
     o.paintable.writeSettings(settings);
     if (!o.brand.isEmpty()) {
         const std::optional<std::string> brand = findBrand(o.brand);
-        if (!brand)
-            return fail(
-                QStringLiteral("unknown brand \"%1\" (see pigmenta-cli brands)").arg(o.brand));
+        if (!brand) return fail(QStringLiteral("unknown brand \"%1\" (see pigmenta-cli brands)").arg(o.brand));
         settings.setString("SETTINGS", "BRAND", *brand);
     }
 

@@ -6,37 +6,40 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstring>
 
 namespace {
 
 void printUsage(std::FILE* to)
 {
-    std::fputs(
-        "usage: pigmenta-cli COMMAND [ARGS]\n"
-        "\n"
-        "commands:\n"
-        "  prepare PICTURE -o PROJECT.mop [--colors N] [--brand NAME|FILE.dat]\n"
-        "          [--type numbers|patterns|borders] [--pages K] [--landscape]\n"
-        "          [--paper letter|legal|executive|a4|a5] [--dpi 150|300|600|1200|2400|4800]\n"
-        "          [--brightness PERCENT] [--timings]\n"
-        "                             make a numbered pattern of a picture\n"
-        "  export PROJECT.mop [--pattern P.png] [--converted C.png] [--picture I.png]\n"
-        "                             write the stages of a project as picture files\n"
-        "  print PROJECT.mop -o OUT.pdf [--subject picture|converted|pattern|key|all]\n"
-        "          [--pages N] [--page ROW,COL] [--paper letter|legal|executive|a4|a5]\n"
-        "          [--landscape] [--dpi DPI]\n"
-        "                             print a stage over N x N pages, or the whole kit\n"
-        "                             (pattern pages and color key), into a PDF\n"
-        "  info PROJECT.mop           what a project holds, as JSON\n"
-        "  brands [FOLDER]            list the paint brands\n"
-        "  tool NAME IN OUT VALUES FORMAT\n"
-        "                             run one image tool on a picture file\n"
-        "  help                       this text\n",
-        to);
+    std::fputs("usage: pigmenta-cli COMMAND [ARGS]\n"
+               "\n"
+               "commands:\n"
+               "  prepare PICTURE -o PROJECT.mop [--colors N] [--brand NAME|FILE.dat]\n"
+               "          [--type numbers|patterns|borders] [--pages K] [--landscape]\n"
+               "          [--paper letter|legal|executive|a4|a5] [--dpi 150|300|600|1200|2400|4800]\n"
+               "          [--brightness PERCENT] [--timings]\n"
+               "          [--paintable] [--min-area MM2] [--min-width MM] [--label-every-area]\n"
+               "          [--label-repeat MM] [--match oklab|rgb] [--numbers catalogue|palette]\n"
+               "                             make a numbered pattern of a picture\n"
+               "  export PROJECT.mop [--pattern P.png] [--converted C.png] [--picture I.png]\n"
+               "                             write the stages of a project as picture files\n"
+               "  print PROJECT.mop -o OUT.pdf [--subject picture|converted|pattern|key|all]\n"
+               "          [--pages N] [--page ROW,COL] [--paper letter|legal|executive|a4|a5]\n"
+               "          [--landscape] [--dpi DPI]\n"
+               "                             print a stage over N x N pages, or the whole kit\n"
+               "                             (pattern pages and color key), into a PDF\n"
+               "  info PROJECT.mop [--dpi 600] [--dots 4]\n"
+               "                             what a project holds, as JSON, with each paint's\n"
+               "                             share, areas and colour difference to the picture\n"
+               "  brands [FOLDER]            list the paint brands\n"
+               "  tool NAME IN OUT VALUES FORMAT\n"
+               "                             run one image tool on a picture file\n"
+               "  help                       this text\n",
+               to);
 }
 
 } // namespace

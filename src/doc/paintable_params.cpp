@@ -10,7 +10,10 @@ namespace {
 constexpr const char* kSection = "SETTINGS";
 constexpr int kValues = 6;
 
-int hundredths(double v) { return int(std::lround(v * 100.0)); }
+int hundredths(double v)
+{
+    return int(std::lround(v * 100.0));
+}
 
 } // namespace
 
@@ -27,7 +30,8 @@ void PaintableParams::readSettings(const Settings& s)
 void PaintableParams::writeSettings(Settings& s) const
 {
     // Users who never touch the options keep the settings they had.
-    if (isDefault() && s.getInt(kSection, "MINAREA", -1) == -1 && s.getInt(kSection, "LABELALL", -1) == -1)
+    if (isDefault() && s.getInt(kSection, "MINAREA", -1) == -1 &&
+        s.getInt(kSection, "LABELALL", -1) == -1)
         return;
     s.setInt(kSection, "MINAREA", hundredths(minAreaMm2));
     s.setInt(kSection, "MINWIDTH", hundredths(minWidthMm));

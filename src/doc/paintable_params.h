@@ -29,11 +29,12 @@ struct PaintableParams {
     static constexpr double kDefaultMinAreaMm2 = 4.0;
     static constexpr double kDefaultMinWidthMm = 1.0;
 
-    double minAreaMm2 = 0;    // 0: areas of any size stay
-    double minWidthMm = 0;    // 0: areas of any width stay
+    double minAreaMm2 = 0; // 0: areas of any size stay
+    double minWidthMm = 0; // 0: areas of any width stay
     bool labelEveryArea = false;
-    double labelRepeatMm = 0; // with labelEveryArea: repeat the number this far apart in long areas; 0: once
-    bool oklab = false;       // choose and map paints by OKLab distance
+    double labelRepeatMm =
+        0; // with labelEveryArea: repeat the number this far apart in long areas; 0: once
+    bool oklab = false; // choose and map paints by OKLab distance
     bool catalogueNumbers = false;
 
     bool isDefault() const { return *this == PaintableParams{}; }

@@ -7,9 +7,9 @@ namespace pigmenta {
 
 namespace str {
 enum : int {
-    PrintAllPages = 12,      // "%1" is the number of pages
-    PageCaption = 13,        // "%1" the page, "%2" the pages of the job
-    SelectRegionFirst = 110, // fill, clear and crop without a selection
+    PrintAllPages = 12,          // "%1" is the number of pages
+    PageCaption = 13,            // "%1" the page, "%2" the pages of the job
+    SelectRegionFirst = 110,     // fill, clear and crop without a selection
     CropBackgroundTitle = 114,
     RotateBackgroundTitle = 120,
     AutosaveNoName = 133,
@@ -19,7 +19,7 @@ enum : int {
     AreasWithNumbers = 177,
     AreasWithPatterns = 178,
     AreasWithBordersOnly = 179,
-    Reconvert = 218, // before throwing away a converted picture
+    Reconvert = 218,             // before throwing away a converted picture
     SmartTuneLightShadow = 61581,
     SmartTuneInsideFlash = 61582,
     SmartTuneInsideRoom = 61583,
@@ -31,7 +31,7 @@ enum : int {
     Untitled = 61443,
     FailedToOpen = 61697,
     FailedToSave = 61698,
-    SaveChanges = 61699, // "%1" is the document's name
+    SaveChanges = 61699,         // "%1" is the document's name
     UnexpectedFormat = 61728,
 };
 } // namespace str

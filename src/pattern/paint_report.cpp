@@ -8,7 +8,8 @@
 
 namespace pigmenta {
 
-std::vector<PaintUse> paintReport(const WA& indexMap, const WA& picture, const std::vector<Rgb>& paints)
+std::vector<PaintUse> paintReport(const WA& indexMap, const WA& picture,
+                                  const std::vector<Rgb>& paints)
 {
     std::vector<PaintUse> uses(std::max<size_t>(paints.size(), 1));
     if (indexMap.isNull()) return uses;
@@ -22,10 +23,12 @@ std::vector<PaintUse> paintReport(const WA& indexMap, const WA& picture, const s
         uses[p].areas += 1;
     }
     const bool compare = !picture.isNull() && picture.type() == WA_TRUECOLOR &&
-                         picture.width() == indexMap.width() && picture.height() == indexMap.height();
+                         picture.width() == indexMap.width() &&
+                         picture.height() == indexMap.height();
     if (!compare) return uses;
     std::vector<Lab> paintLab;
-    for (const Rgb& c : paints) paintLab.push_back(toCieLab(c));
+    for (const Rgb& c : paints)
+        paintLab.push_back(toCieLab(c));
     std::vector<double> sum(uses.size(), 0.0);
     std::unordered_map<uint32_t, double> memo; // (rgb << 8 | position) -> ΔE
     for (int y = 0; y < indexMap.height(); ++y) {
@@ -35,9 +38,11 @@ std::vector<PaintUse> paintReport(const WA& indexMap, const WA& picture, const s
             const size_t p = idx[x];
             if (p >= paintLab.size()) continue;
             const Rgb c{bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x]};
-            const uint32_t key = (uint32_t(c.red) << 24) | (uint32_t(c.green) << 16) | (uint32_t(c.blue) << 8) | uint32_t(p);
+            const uint32_t key = (uint32_t(c.red) << 24) | (uint32_t(c.green) << 16) |
+                                 (uint32_t(c.blue) << 8) | uint32_t(p);
             auto it = memo.find(key);
-            if (it == memo.end()) it = memo.emplace(key, deltaE2000(toCieLab(c), paintLab[p])).first;
+            if (it == memo.end())
+                it = memo.emplace(key, deltaE2000(toCieLab(c), paintLab[p])).first;
             sum[p] += it->second;
             uses[p].maxDeltaE = std::max(uses[p].maxDeltaE, it->second);
         }

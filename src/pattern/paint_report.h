@@ -15,7 +15,7 @@ struct PaintUse {
     int64_t pixels = 0;
     int areas = 0;
     int64_t smallestArea = 0; // pixels of its smallest area
-    double meanDeltaE = 0; // over the pixels; 0 without a picture
+    double meanDeltaE = 0;    // over the pixels; 0 without a picture
     double maxDeltaE = 0;
 };
 
@@ -24,6 +24,7 @@ struct PaintUse {
 // beyond `paints` are counted but have no colour difference.
 // Cost: one labelling pass, and one CIEDE2000 per distinct (colour, paint)
 // pair of the picture (memoised).
-std::vector<PaintUse> paintReport(const WA& indexMap, const WA& picture, const std::vector<Rgb>& paints);
+std::vector<PaintUse> paintReport(const WA& indexMap, const WA& picture,
+                                  const std::vector<Rgb>& paints);
 
 } // namespace pigmenta

@@ -24,19 +24,15 @@ constexpr const char* kSection = "SETTINGS";
 // Rows mapped between two progress reports; each block is split over the cores.
 constexpr int kRowsPerBlock = 64;
 
-std::string pairText(int a, int b)
-{
-    return std::to_string(a) + "," + std::to_string(b);
-}
+std::string pairText(int a, int b) { return std::to_string(a) + "," + std::to_string(b); }
 
 class StageClock {
 public:
     explicit StageClock(double& into) : mInto(into), mStart(std::chrono::steady_clock::now()) {}
     ~StageClock()
     {
-        mInto +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStart)
-                .count();
+        mInto += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStart)
+                     .count();
     }
 
 private:
@@ -45,7 +41,8 @@ private:
 };
 
 // Runs body(y0, y1) over rows [begin, end) on both cores.
-template <class Body> void splitRows(int begin, int end, Body&& body)
+template <class Body>
+void splitRows(int begin, int end, Body&& body)
 {
     const int n = end - begin;
     if (n < 8) {
@@ -60,8 +57,7 @@ template <class Body> void splitRows(int begin, int end, Body&& body)
 
 } // namespace
 
-GridSize PatternGridSize(const Settings& settings,
-                         std::optional<std::pair<int, int>> defaultPrinterPage)
+GridSize PatternGridSize(const Settings& settings, std::optional<std::pair<int, int>> defaultPrinterPage)
 {
     const int pages = settings.getInt(kSection, "NUMPAGES", 0) + 1;
     if (settings.getInt(kSection, "USECURPRN", 1) != 0 && defaultPrinterPage)
@@ -69,8 +65,7 @@ GridSize PatternGridSize(const Settings& settings,
     const int dpi = resolutionDpi(settings.getInt(kSection, "PRNRES", 2));
     const PaperInches paper = paperInches(settings.getInt(kSection, "PRNPAGESIZE", kDefaultPaper),
                                           settings.getInt(kSection, "PRNORIENT", 0) != 0);
-    return GridSize{int(pages * double(dpi) * paper.width),
-                    int(pages * double(dpi) * paper.height)};
+    return GridSize{int(pages * double(dpi) * paper.width), int(pages * double(dpi) * paper.height)};
 }
 
 double PatternGenerator::pixelsPerMm(const CTesselParams& params, DocHost& host) const
@@ -90,18 +85,13 @@ void PatternGenerator::mergeUnpaintableAreas(CTessel20Doc& doc)
     const double perMm = pixelsPerMm(doc.params(), doc.host());
     std::vector<Rgb> paints;
     for (const CFlossColor& c : doc.params().colors()) paints.push_back(Rgb{c.red, c.green, c.blue});
-    mergeSmallAreas(doc.indexMap(), paints, PaintableOptions{p.minAreaMm2 * perMm * perMm, p.minWidthMm * perMm});
+    mergeSmallAreas(doc.indexMap(), paints,
+                    PaintableOptions{p.minAreaMm2 * perMm * perMm, p.minWidthMm * perMm});
 }
 
-int smoothingWindow(int longerSide)
-{
-    return std::clamp((longerSide + 29) / 30, 3, 15);
-}
+int smoothingWindow(int longerSide) { return std::clamp((longerSide + 29) / 30, 3, 15); }
 
-int spotWindow(int longerSide)
-{
-    return std::clamp((longerSide + 79) / 80, 3, 15);
-}
+int spotWindow(int longerSide) { return std::clamp((longerSide + 79) / 80, 3, 15); }
 
 PatternGenerator::PatternGenerator(ToolSite& site, const Settings& settings)
     : mSite(site), mSettings(settings)
@@ -149,9 +139,7 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     const WA& initial = doc.initialPicture();
 
     const int method = params.tesselMethod();
-    int passes = method == 6                                                  ? 4
-                 : (method == 0 || method == 1 || method == 3 || method == 5) ? 5
-                                                                              : 6;
+    int passes = method == 6 ? 4 : (method == 0 || method == 1 || method == 3 || method == 5) ? 5 : 6;
     if (W != initial.width() && H != initial.height()) ++passes;
 
     if (!params.paletteFixed()) {
@@ -205,8 +193,8 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     if (converted.width() != W || converted.height() != H) {
         StageClock clock(mTimings.resize);
         host.progressPass();
-        const std::string values =
-            "{" + pairText(W, H) + "},0," + pairText(converted.xDpi(), converted.yDpi());
+        const std::string values = "{" + pairText(W, H) + "},0," +
+                                   pairText(converted.xDpi(), converted.yDpi());
         WA resized;
         if (!RunToolToNewImage(mSite, "Change_Size", converted, resized, values, "%p,%d,%d,%d"))
             return fail(doc, false);
@@ -302,14 +290,14 @@ bool PatternGenerator::RemoveSpots(CTessel20Doc& doc)
         StageClock clock(mTimings.spots);
         host.progressPass();
         const int k = spotWindow(std::max(W, H));
-        if (!RunToolInPlace(mSite, "median_filt", indexMap, pairText(k, k) + ",0,0", "%d,%d,%d,%d"))
+        if (!RunToolInPlace(mSite, "median_filt", indexMap, pairText(k, k) + ",0,0",
+                            "%d,%d,%d,%d"))
             return fail(doc, true);
         mergeUnpaintableAreas(doc);
 
         host.progressPass();
         std::vector<Rgb> palette;
-        for (const CFlossColor& c : doc.params().colors())
-            palette.push_back(Rgb{c.red, c.green, c.blue});
+        for (const CFlossColor& c : doc.params().colors()) palette.push_back(Rgb{c.red, c.green, c.blue});
         WAPIX bgrRows(doc.convertedPicture(), 1);
         for (int y = 0; y < H; ++y) {
             const uint8_t* idx = indexMap.row(y);

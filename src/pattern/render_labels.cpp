@@ -49,7 +49,8 @@ PassResult labelPass(const RenderJob& job)
             const AreaLabelPlace& p = places[size_t(i)];
             const int number = job.numbers ? job.numbers->numberOf(p.position) : p.position + 1;
             drawNumber(job.pattern, number, w.x + p.at.x, w.y + p.at.y);
-            if ((i & 255) == 255 && job.host.progressStep(i + 1, total)) return PassResult::Cancelled;
+            if ((i & 255) == 255 && job.host.progressStep(i + 1, total))
+                return PassResult::Cancelled;
         }
     } catch (const std::bad_alloc&) {
         return PassResult::Failed;

@@ -123,8 +123,8 @@ PassResult numberPass(const RenderJob& job)
                 if (!cell) continue;
                 const int k = grid.cells.row(cell->y)[cell->x];
                 if (job.numbers && !job.numbers->shown.empty()) {
-                    drawNumber(job.pattern, job.numbers->numberOf(k), job.work.x + kGridStep * cell->x,
-                               job.work.y + kGridStep * cell->y);
+                    drawNumber(job.pattern, job.numbers->numberOf(k),
+                               job.work.x + kGridStep * cell->x, job.work.y + kGridStep * cell->y);
                     continue;
                 }
                 if (const uint8_t* loaded = LoadGlyphResource(kFirstNumberGlyphResource + k))

@@ -37,9 +37,9 @@ enum class PassResult {
 
 // How numbers are placed and which number each colour position shows.
 struct NumberStyle {
-    bool everyArea = false;   // a number in every area (else the grid pass)
-    double repeatPixels = 0;  // with everyArea: repeat in long areas this far apart
-    std::vector<int> shown;   // per colour position; empty: position + 1
+    bool everyArea = false;  // a number in every area (else the grid pass)
+    double repeatPixels = 0; // with everyArea: repeat in long areas this far apart
+    std::vector<int> shown;  // per colour position; empty: position + 1
     int numberOf(int position) const
     {
         return position < int(shown.size()) ? shown[size_t(position)] : position + 1;

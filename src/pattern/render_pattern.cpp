@@ -83,12 +83,14 @@ NumberStyle numberStyle(const CTessel20Doc& doc)
     style.everyArea = p.labelEveryArea;
     if (p.labelRepeatMm > 0) {
         const int dpi = resolutionDpi(doc.settings().getInt("SETTINGS", "PRNRES", 2));
-        style.repeatPixels = p.labelRepeatMm * patternPixelsPerMm(dpi, doc.params().dotsPerPatternPixel());
+        style.repeatPixels =
+            p.labelRepeatMm * patternPixelsPerMm(dpi, doc.params().dotsPerPatternPixel());
     }
     if (p.catalogueNumbers) {
         const std::vector<CFlossColor>& colors = doc.params().colors();
         for (size_t i = 0; i < colors.size(); ++i)
-            style.shown.push_back(colors[i].catalogNumber > 0 ? colors[i].catalogNumber : int(i) + 1);
+            style.shown.push_back(colors[i].catalogNumber > 0 ? colors[i].catalogNumber
+                                                              : int(i) + 1);
     }
     return style;
 }
@@ -106,7 +108,8 @@ bool RenderPattern(CTessel20Doc& doc, const Rect& rect, bool keepNumbers)
     const Rect grown = Rect::fromEdges(rect.left() - 2, rect.bottom() - 2, rect.right() + 2,
                                        rect.top() + 2);
     const NumberStyle numbers = numberStyle(doc);
-    const RenderJob job{index, pattern, grown.intersected(pattern.rect()), method, doc.host(), &numbers};
+    const RenderJob job{index, pattern, grown.intersected(pattern.rect()), method, doc.host(),
+                        &numbers};
 
     // After a cancel the document holds other images: stop touching them.
     if (hasFillPass(method)) {

@@ -57,14 +57,8 @@ void acceptInRange(QDialog* dialog)
 
 } // namespace
 
-void setSkinnedButtons(bool skinned)
-{
-    gSkinnedButtons = skinned;
-}
-bool skinnedButtons()
-{
-    return gSkinnedButtons;
-}
+void setSkinnedButtons(bool skinned) { gSkinnedButtons = skinned; }
+bool skinnedButtons() { return gSkinnedButtons; }
 
 QDialogButtonBox* okCancelButtons(QDialog* dialog)
 {
@@ -76,8 +70,7 @@ QDialogButtonBox* okCancelButtons(QDialog* dialog)
         buttons->setObjectName(QStringLiteral("buttons"));
         buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     }
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog,
-                     [dialog] { acceptInRange(dialog); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] { acceptInRange(dialog); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
 }
@@ -140,8 +133,7 @@ std::vector<QRadioButton*> radioChoice(const QStringList& texts, QWidget* parent
             });
         }
         buttons.assign(skinned.begin(), skinned.end());
-        for (QRadioButton* b : buttons)
-            group->addButton(b);
+        for (QRadioButton* b : buttons) group->addButton(b);
     }
     if (!buttons.empty()) buttons.front()->setChecked(true);
     return buttons;
