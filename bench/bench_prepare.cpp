@@ -1,6 +1,8 @@
 // Prepare on the real photo, stage by stage: one A4 page (a pattern about
 // 1240 wide) and 3 x 3 pages (about 3720 wide), with the document's own
-// pipeline and the standard tools. Stage times are reported as counters (ms).
+// pipeline and the standard tools, classic and paintable (second argument 1:
+// minimum area and width, a number in every area, OKLab mapping). Stage
+// times are reported as counters (ms).
 
 #include "bench_photo.h"
 #include "doc/tessel20_doc.h"
@@ -27,6 +29,13 @@ void BM_Prepare(benchmark::State& state)
     MemorySettings settings;
     settings.setInt("SETTINGS", "USECURPRN", 0);
     settings.setInt("SETTINGS", "NUMPAGES", int(state.range(0)) - 1);
+    if (state.range(1) != 0) {
+        // Paintable patterns: 4 mm², 1 mm, a number in every area, OKLab.
+        settings.setInt("SETTINGS", "MINAREA", 400);
+        settings.setInt("SETTINGS", "MINWIDTH", 100);
+        settings.setInt("SETTINGS", "LABELALL", 1);
+        settings.setInt("SETTINGS", "MATCHOKLAB", 1);
+    }
     SilentHost host;
     ToolSite site;
     registerStandardTools(site);
@@ -55,6 +64,12 @@ void BM_Prepare(benchmark::State& state)
     state.counters["spots_ms"] = sum.spots / n;
     state.counters["render_ms"] = sum.render / n;
 }
-BENCHMARK(BM_Prepare)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Prepare)
+    ->Args({1, 0})
+    ->Args({3, 0})
+    ->Args({10, 0})
+    ->Args({1, 1})
+    ->Args({3, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -169,12 +169,25 @@ int mergeRound(WA& indexMap, const std::vector<std::vector<double>>& paintDistan
     }
     if (!any) return 0;
 
-    // Shared edge lengths, kept only where an offender takes part.
+    // Shared edge lengths, kept only where an offender takes part. Edges along
+    // one border come in runs of the same pair: they are counted locally and
+    // added to the maps once per run.
     std::vector<Borders> borders(static_cast<size_t>(n));
+    int32_t runA = -1, runB = -1, runLength = 0;
+    const auto flush = [&] {
+        if (runLength == 0) return;
+        borders[size_t(runA)][runB] += runLength;
+        borders[size_t(runB)][runA] += runLength;
+        runLength = 0;
+    };
     const auto meet = [&](int32_t a, int32_t b) {
         if (a == b || !(offender[size_t(a)] || offender[size_t(b)])) return;
-        ++borders[size_t(a)][b];
-        ++borders[size_t(b)][a];
+        if (a != runA || b != runB) {
+            flush();
+            runA = a;
+            runB = b;
+        }
+        ++runLength;
     };
     for (int y = 0; y < H; ++y) {
         const int32_t* row = m.label.data() + size_t(y) * size_t(W);
@@ -184,6 +197,7 @@ int mergeRound(WA& indexMap, const std::vector<std::vector<double>>& paintDistan
             for (int x = 0; x < W; ++x)
                 meet(row[x], row[x + W]);
     }
+    flush();
 
     DisjointSets sets(static_cast<size_t>(n));
     std::vector<int> paint(m.position.begin(), m.position.end()); // per root

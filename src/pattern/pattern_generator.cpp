@@ -246,6 +246,7 @@ bool PatternGenerator::MapToPalette(CTessel20Doc& doc, const Rect& rect)
     NearestColor nearest[2] = {NearestColor(palette), NearestColor(palette)};
     const bool oklab = doc.paintable().oklab;
     const NearestOklab nearestOklab(palette);
+    NearestOklabMemo oklabMemo[2] = {NearestOklabMemo(nearestOklab), NearestOklabMemo(nearestOklab)};
     ColorCorrection correction[2] = {ColorCorrection(percent), ColorCorrection(percent)};
     const Rect inside = rect.intersected(converted.rect());
 
@@ -261,7 +262,7 @@ bool PatternGenerator::MapToPalette(CTessel20Doc& doc, const Rect& rect)
                     continue;
                 }
                 const Rgb c = correction[part].correct(Rgb{px[2], px[1], px[0]});
-                const int p = oklab ? nearestOklab.find(c) : nearest[part].find(c.red, c.green, c.blue);
+                const int p = oklab ? oklabMemo[part].find(c) : nearest[part].find(c.red, c.green, c.blue);
                 const Rgb& paint = palette[size_t(p)];
                 px[0] = paint.blue;
                 px[1] = paint.green;

@@ -139,6 +139,23 @@ int NearestOklab::find(Rgb c) const
     return find(toOklab(c));
 }
 
+NearestOklabMemo::NearestOklabMemo(const NearestOklab& search)
+    : mSearch(search), mKeys(size_t(1) << 18, 0), mValues(size_t(1) << 18, 0)
+{
+}
+
+int NearestOklabMemo::find(Rgb c)
+{
+    const uint32_t colour = (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | uint32_t(c.blue);
+    const size_t slot = (colour * 2654435761u) >> 14; // 18 bits of a multiplicative hash
+    const uint32_t key = colour | (1u << 24);
+    if (mKeys[slot] == key) return mValues[slot];
+    const int found = mSearch.find(c);
+    mKeys[slot] = key;
+    mValues[slot] = uint8_t(found);
+    return found;
+}
+
 int NearestOklab::find(const Lab& lab) const
 {
     int best = 0;

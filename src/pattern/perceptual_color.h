@@ -9,6 +9,7 @@
 
 #include "pattern/rgb.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace pigmenta {
@@ -41,6 +42,20 @@ public:
 
 private:
     std::vector<Lab> mPalette;
+};
+
+// NearestOklab behind a direct-mapped memo of 2^18 colours (1.25 MiB), for
+// mapping whole pictures: most pixels of a photo repeat a colour seen
+// before. Not thread-safe: one per thread.
+class NearestOklabMemo {
+public:
+    explicit NearestOklabMemo(const NearestOklab& search);
+    int find(Rgb c);
+
+private:
+    const NearestOklab& mSearch;
+    std::vector<uint32_t> mKeys; // colour | 1 << 24 when filled
+    std::vector<uint8_t> mValues;
 };
 
 } // namespace pigmenta

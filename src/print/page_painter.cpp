@@ -88,16 +88,23 @@ void drawCaption(QPainter& painter, const PageFrame& frame, int n, int page)
 
 // Symbol of colour `i` as the pattern marks it: the number glyph (method 5),
 // else the 8 x 8 texture or shade the fill pass paints, repeated to 32 x 32.
-QImage keySymbol(int i, int colorCount, int method)
+QImage keySymbol(int i, int colorCount, int method, const std::vector<int>& numbers)
 {
     if (method == 5) {
-        const uint8_t* glyph = LoadGlyphResource(kFirstNumberGlyphResource + i);
-        if (!glyph) return QImage();
-        QImage img(kNumberGlyphSize, kNumberGlyphSize, QImage::Format_Indexed8);
+        // The paint's own number when the pattern shows catalogue numbers.
+        NumberStamp stamp;
+        if (i < int(numbers.size())) {
+            stamp = numberStamp(numbers[size_t(i)]);
+        } else if (const uint8_t* glyph = LoadGlyphResource(kFirstNumberGlyphResource + i)) {
+            stamp.width = kNumberGlyphSize;
+            stamp.pixels.assign(glyph, glyph + kNumberGlyphBytes);
+        }
+        if (stamp.empty()) return QImage();
+        QImage img(stamp.width, kNumberGlyphSize, QImage::Format_Indexed8);
         img.setColorTable(greyRamp());
         for (int j = 0; j < kNumberGlyphSize; ++j) // glyph rows are stored bottom first
-            std::memcpy(img.scanLine(kNumberGlyphSize - 1 - j), glyph + kNumberGlyphSize * j,
-                        kNumberGlyphSize);
+            std::memcpy(img.scanLine(kNumberGlyphSize - 1 - j),
+                        stamp.pixels.data() + size_t(stamp.width) * size_t(j), size_t(stamp.width));
         return img;
     }
     if (i >= kTiledColors) return QImage();
@@ -185,7 +192,7 @@ QString keyLabel(const CFlossColor& color)
 }
 
 void drawColorKeyPage(QPainter& painter, const PageFrame& frame,
-                      const std::vector<CFlossColor>& colors, int method)
+                      const std::vector<CFlossColor>& colors, int method, const std::vector<int>& numbers)
 {
     const KeyLayout layout = keyLayout(frame.width, frame.height, frame.dpiX, frame.dpiY);
     const int count = int(colors.size());
@@ -193,10 +200,13 @@ void drawColorKeyPage(QPainter& painter, const PageFrame& frame,
     painter.setPen(Qt::black);
     for (int i = 0; i < count; ++i) {
         const KeyEntry e = keyEntry(layout, i);
-        const QImage symbol = keySymbol(i, count, method);
+        const QImage symbol = keySymbol(i, count, method, numbers);
         if (method == 5) {
-            if (!symbol.isNull())
-                drawStretched(painter, toQRect(e.number), symbol, QRectF(symbol.rect()));
+            // A four-digit stamp is wider than the glyph square: widen the box about its centre.
+            QRectF box = toQRect(e.number);
+            const double wider = box.width() * (symbol.width() - kNumberGlyphSize) / kNumberGlyphSize;
+            box.adjust(-wider / 2, 0, wider / 2, 0);
+            if (!symbol.isNull()) drawStretched(painter, box, symbol, QRectF(symbol.rect()));
         } else {
             if (!symbol.isNull())
                 drawStretched(painter, toQRect(e.symbol), symbol, QRectF(symbol.rect()));

@@ -50,8 +50,11 @@ bool drawPicturePage(QPainter& painter, const PageFrame& frame, const WA& image,
 
 // The colour key: one row per paint (two columns of 16) with its symbol as
 // the pattern marks it (`method`), a swatch of the paint and its label.
+// `numbers` are the numbers the paints show on the pattern (empty: their
+// position + 1).
 void drawColorKeyPage(QPainter& painter, const PageFrame& frame,
-                      const std::vector<CFlossColor>& colors, int method);
+                      const std::vector<CFlossColor>& colors, int method,
+                      const std::vector<int>& numbers = {});
 
 // The label under a key entry: name, then catalogue number and brand.
 QString keyLabel(const CFlossColor& color);

@@ -26,6 +26,9 @@ PrintMaterial printMaterialOf(const CTessel20Doc& doc)
     m.pattern = doc.paintingPattern();
     m.colors = doc.params().colors();
     m.method = doc.params().tesselMethod();
+    if (doc.paintable().catalogueNumbers)
+        for (const CFlossColor& c : m.colors)
+            m.numbers.push_back(c.catalogNumber > 0 ? c.catalogNumber : int(m.numbers.size()) + 1);
     return m;
 }
 
@@ -73,7 +76,7 @@ bool drawJobPage(QPainter& painter, const PrintMaterial& material, const JobPage
     const PageFrame frame = paged ? pageFrameOf(*paged) : pageFrameOfDevice(*device);
     selectCaptionFont(painter);
     if (page.subject == PRINT_COLOR_KEY) {
-        drawColorKeyPage(painter, frame, material.colors, material.method);
+        drawColorKeyPage(painter, frame, material.colors, material.method, material.numbers);
         return true;
     }
     return drawPicturePage(painter, frame, material.image(page.subject), page.n, page.page, error);

@@ -29,6 +29,7 @@ struct PrintMaterial {
     WA pattern;
     std::vector<CFlossColor> colors; // the chosen paints, in palette order
     int method = 5;                  // pattern method: numbers, textures, shades
+    std::vector<int> numbers;        // number each paint shows; empty: position + 1
 
     const WA& image(int subject) const;
 };

@@ -222,6 +222,17 @@ TEST(PerceptualColor, NearestOklabTakesTheFirstOfEqualEntries)
     const NearestOklab nearest({Rgb{0, 0, 0}, Rgb{0, 0, 255}, Rgb{0, 0, 255}});
     EXPECT_EQ(nearest.find(Rgb{0, 0, 230}), 1);
     EXPECT_EQ(nearest.find(Rgb{5, 5, 5}), 0);
+
+    // The memo answers exactly as the search, including after collisions.
+    const NearestOklab search({kRed, kBlue, kDarkRed, kYellow, Rgb{128, 128, 128}, Rgb{250, 250, 250}});
+    NearestOklabMemo memo(search);
+    uint32_t seed = 7;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const Rgb c{uint8_t(seed >> 24), uint8_t(seed >> 16), uint8_t(seed >> 8)};
+        ASSERT_EQ(memo.find(c), search.find(c));
+        ASSERT_EQ(memo.find(c), search.find(c));
+    }
 }
 
 } // namespace
