@@ -19,6 +19,7 @@ enum : int {
 
     // Application
     Options = 32799,           // "General options" dialog
+    PaintablePattern = 34001,  // "Paintable Pattern..." options of the pattern
     ShowHideMenu = 32853,
     AnimateToolbars = 32852,
     ShowHideToolbars = 32854,

@@ -107,6 +107,8 @@ constexpr CommandInfo kCommands[] = {
     {cmd::BordersColor, "&Borders color...", "Choose the color of borders and numbers", nullptr,
      R::Document},
     {cmd::PatternSize, "&Size...", "Size of the painting pattern", nullptr, R::Document},
+    {cmd::PaintablePattern, "Paint&able Pattern...",
+     "Smallest areas, a number in every area, paint matching and numbers", nullptr, R::Frame},
     {cmd::PatternType, "&Type of Painting Pattern...", "Numbers, patterns or borders only", nullptr,
      R::Document},
     {cmd::SelectColor, "S&elect Color...", "Current color for painting", nullptr, R::Document},

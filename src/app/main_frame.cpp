@@ -4,6 +4,7 @@
 #include "app/app_commands.h"
 #include "app/command_table.h"
 #include "app/dialogs/dialog_parts.h"
+#include "app/dialogs/paintable_dialog.h"
 #include "app/pattern_app.h"
 #include "app/print_controller.h"
 #include "app/progress_window.h"
@@ -211,7 +212,8 @@ void CMainFrame::buildMenus()
 
     QMenu* pattern = bar->addMenu(QStringLiteral("P&attern"));
     addCommands(pattern, {cmd::Prepare, 0, cmd::Colors, cmd::BordersColor, cmd::PatternSize,
-                          cmd::PatternType, 0, cmd::SelectColor, cmd::RemoveSpots, 0});
+                          cmd::PatternType, cmd::PaintablePattern, 0, cmd::SelectColor,
+                          cmd::RemoveSpots, 0});
     QMenu* draw = pattern->addMenu(QStringLiteral("&Draw"));
     addCommands(draw, {cmd::Pen, cmd::Line, cmd::Rectangle, cmd::Ellipse, 0});
     QMenu* width = draw->addMenu(QStringLiteral("Pen &Width"));
@@ -405,6 +407,10 @@ bool CMainFrame::onCommand(int id)
         if (mToolSet != set) showToolSet(set);
     };
     switch (id) {
+    case cmd::PaintablePattern:
+        if (const auto options = dialogs::paintablePattern(this, mDoc.paintable()))
+            mDoc.SetPaintable(*options);
+        return true;
     case cmd::StageStart:
     case cmd::StageSettings:
     case cmd::StageFinish:
@@ -440,6 +446,7 @@ std::optional<CommandState> CMainFrame::updateCommand(int id) const
     case cmd::StageStart:
     case cmd::StageSettings:
     case cmd::StageFinish:
+    case cmd::PaintablePattern:
         return CommandState{true, false};
     case cmd::StagePicture:
     case cmd::StagePattern:

@@ -133,6 +133,10 @@ public:
     // settings, an opened one from its file (off when it has none).
     PaintableParams& paintable() { return mPaintable; }
     const PaintableParams& paintable() const { return mPaintable; }
+    // New options from the user: stored in the settings; the pattern is made
+    // again when the areas or the paint matching change (with the usual
+    // question and undo step), drawn again when only the numbers do.
+    void SetPaintable(const PaintableParams& options);
 
     const Fragment* selection() const { return mSelection.get(); }
     Fragment* selection() { return mSelection.get(); }
