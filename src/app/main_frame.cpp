@@ -1,5 +1,7 @@
 #include "app/main_frame.h"
 
+#include "app/frame_windows.h"
+
 #include "acquire/picture_transfer.h"
 #include "app/app_commands.h"
 #include "app/command_table.h"
@@ -92,6 +94,7 @@ CMainFrame::CMainFrame(CPatternApp& app, CTessel20Doc& doc)
     mView->setObjectName(QStringLiteral("projectView"));
     mView->setBackgroundTile(skin::bitmap(221));
     column->addWidget(mView, 1);
+    mWindows = new CFrameWindows(mApp, *mView, this);
     row->addWidget(mGraphicalColumn, 1);
     setCentralWidget(central);
 
@@ -430,7 +433,7 @@ bool CMainFrame::onCommand(int id)
         if (!mDoc.hasConverted() && mDoc.UpdateCommand(cmd::Prepare).enabled)
             mDoc.OnCommand(cmd::Prepare);
         return true;
-    case cmd::SelectRegion: return true; // the region selector window comes with the selection tools
+    case cmd::SelectRegion: return mWindows->onCommand(id);
     default: return false;
     }
 }
@@ -445,7 +448,7 @@ std::optional<CommandState> CMainFrame::updateCommand(int id) const
     case cmd::StagePicture:
     case cmd::StagePattern:
         return CommandState{mDoc.hasInitial(), false};
-    case cmd::SelectRegion: return CommandState{false, false};
+    case cmd::SelectRegion: return mWindows->updateCommand(id);
     default: return std::nullopt;
     }
 }
@@ -458,6 +461,7 @@ bool CMainFrame::hostCommand(int id)
     case cmd::SavePictureAs: return mTransfer->savePicture();
     case cmd::SaveConvertedAs: return mTransfer->saveConvertedPicture();
     case cmd::SavePatternAs: return mTransfer->savePattern();
+    case cmd::Navigator: return mWindows->onCommand(id);
     default: return false;
     }
 }
@@ -470,7 +474,10 @@ bool CMainFrame::hostCommandEnabled(int id) const
     }
 }
 
-bool CMainFrame::hostCommandChecked(int) const { return false; }
+bool CMainFrame::hostCommandChecked(int id) const
+{
+    return id == cmd::Navigator && mWindows->navigatorShown();
+}
 
 // --- interface modes -------------------------------------------------------------------
 

@@ -34,6 +34,7 @@ class CPatternApp;
 class CTessel20View;
 class CSkinBar;
 class CColorSwatch;
+class CFrameWindows;
 class PictureTransfer;
 struct PictureFolders;
 
@@ -83,6 +84,7 @@ public:
     QToolBar* brushToolBar() const { return mBrushToolBar; }
     PictureTransfer& transfer() { return *mTransfer; }
     PictureFolders& folders() { return *mFolders; }
+    CFrameWindows& windows() { return *mWindows; }
     // The status-bar text of the graphical interface for a widget under the
     // mouse.
     QString promptFor(QWidget* widget) const;
@@ -123,6 +125,7 @@ private:
     QLabel* mZoomLabel = nullptr;
     std::unique_ptr<PictureFolders> mFolders;
     std::unique_ptr<PictureTransfer> mTransfer;
+    CFrameWindows* mWindows = nullptr; // navigator and "Select Region"; a child object
     int mToolSet = -1;
     bool mInCommand = false;
     bool mCanPaste = false; // the clipboard offers a picture

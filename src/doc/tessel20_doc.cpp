@@ -2,6 +2,7 @@
 
 #include "doc/tessel20_doc.h"
 
+#include "doc/pattern_tools.h"
 #include "doc/strings.h"
 #include "pattern/pattern_generator.h"
 
@@ -12,7 +13,8 @@ namespace pigmenta {
 
 CTessel20Doc::CTessel20Doc(DocHost& host, Settings& settings, DocPaths paths, ToolSite* toolSite)
     : mHost(host), mSettings(settings), mPaths(std::move(paths)), mToolSite(toolSite),
-      mParams(settings, mPaths.brandFolder), mTitle(LoadString(str::Untitled))
+      mParams(settings, mPaths.brandFolder), mTools(std::make_unique<PatternTools>(*this)),
+      mTitle(LoadString(str::Untitled))
 {
     if (mToolSite) {
         mOwnPipeline = std::make_unique<PatternGenerator>(*mToolSite, mSettings);
@@ -82,6 +84,7 @@ bool CTessel20Doc::ReplacePicture(WA picture, int origin, const std::string& pat
 
 void CTessel20Doc::leavePatternToolContext()
 {
+    mTools->cancel();
     mCurrentTool = TOOL_NONE;
     mSelection.reset();
     mHost.dropFloatingObjects();

@@ -1,0 +1,103 @@
+// The pattern tools on a 4000 x 3000 pattern (32 paints, numbers): one pen
+// stamp with its partial re-render, a fill of a one-megapixel selection,
+// and a colour change over the whole picture. Each command is measured as
+// the user meets it (undo step, pixels, re-render) and its pixel work alone.
+//
+// Goals: a pen stamp at width 16 with its re-render <= 2 ms, a 1-megapixel
+// fill <= 30 ms, a colour change over the whole picture <= 150 ms.
+
+#include "bench_pattern_fixture.h"
+#include "doc/paint_ops.h"
+#include "doc/pattern_tools.h"
+#include "pattern/render_pattern.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace pigmenta;
+using namespace pigmenta::bench;
+
+namespace {
+
+constexpr int kW = 4000, kH = 3000;
+
+struct ToolFixture : RenderFixture {
+    ToolFixture() : RenderFixture(indexMapOf(kW, kH), PATTERN_NUMBERS)
+    {
+        doc.setStage(2);
+        RenderPattern(doc, doc.indexMap().rect(), false);
+        doc.params().setCurColor(5);
+        doc.params().setPenWidth(4); // 16 pixels
+    }
+    PaintTarget target()
+    {
+        return PaintTarget(doc.convertedPicture(), doc.indexMap(), 5, Rgb{1, 2, 3});
+    }
+};
+
+// Mouse moves of a held pen, each stamping once (the mouse stays on one
+// pixel, so no joining line is walked) and re-rendering around the stamp.
+void BM_PenStamp16WithRender(benchmark::State& state)
+{
+    ToolFixture f;
+    f.doc.setCurrentTool(TOOL_PEN);
+    const Point at{kW / 2, kH / 2};
+    f.doc.tools().press(at, {}); // the undo step and the first write's copy
+    for (auto _ : state)
+        f.doc.tools().move(at, {}, true);
+    f.doc.tools().release(at, {});
+}
+BENCHMARK(BM_PenStamp16WithRender)->Unit(benchmark::kMicrosecond);
+
+void BM_FillMegapixelCommand(benchmark::State& state)
+{
+    ToolFixture f;
+    f.doc.setSelection(CreateRectFrg(Rect{1000, 1000, 1000, 1000}));
+    for (auto _ : state)
+        f.doc.OnCommand(cmd::FillSelection);
+}
+BENCHMARK(BM_FillMegapixelCommand)->Unit(benchmark::kMillisecond);
+
+void BM_FillMegapixelPixels(benchmark::State& state)
+{
+    ToolFixture f;
+    const FragmentPtr sel = CreateEllipticFrg(Rect{1000, 1000, 1128, 1128});
+    PaintTarget t = f.target();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FillInSelection(t, sel.get()));
+}
+BENCHMARK(BM_FillMegapixelPixels)->Unit(benchmark::kMillisecond);
+
+// The colour change the user makes: one click, every pixel of one paint
+// rewritten, the pattern drawn again where they lie.
+void BM_ChangeColorWholeCommand(benchmark::State& state)
+{
+    ToolFixture f;
+    int from = 7;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.doc.params().setCurColor(from);
+        from = from == 7 ? 5 : 7;
+        // The paint of the clicked pixel changes each round, back and forth.
+        Point at{0, 0};
+        for (int x = 0; x < kW && f.doc.indexMap().row(kH / 2)[x] != from; ++x)
+            at = Point{x + 1, kH / 2};
+        f.doc.OnCommand(cmd::ChangeColor);
+        state.ResumeTiming();
+        f.doc.tools().release(at, {});
+    }
+}
+BENCHMARK(BM_ChangeColorWholeCommand)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+void BM_ChangeColorWholePixels(benchmark::State& state)
+{
+    ToolFixture f;
+    int from = 7, to = 5;
+    for (auto _ : state) {
+        PaintTarget t(f.doc.convertedPicture(), f.doc.indexMap(), uint8_t(to), Rgb{1, 2, 3});
+        benchmark::DoNotOptimize(ReplacePosition(t, nullptr, uint8_t(from)));
+        std::swap(from, to);
+    }
+}
+BENCHMARK(BM_ChangeColorWholePixels)->Unit(benchmark::kMillisecond);
+
+} // namespace
