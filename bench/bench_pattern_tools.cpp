@@ -20,9 +20,24 @@ namespace {
 
 constexpr int kW = 4000, kH = 3000;
 
+// The document draws through its pipeline; only drawing is needed here.
+struct RenderOnly : PatternPipeline {
+    bool CreatePattern(CTessel20Doc&) override { return false; }
+    bool RemoveSpots(CTessel20Doc&) override { return false; }
+    bool RenderPattern(CTessel20Doc& doc, const Rect& rect, bool keepNumbers) override
+    {
+        return pigmenta::RenderPattern(doc, rect, keepNumbers);
+    }
+    bool ChooseColorsForPicture(CTesselParams&, int, const WA&) override { return false; }
+    bool ChooseColorsForBrand(CTesselParams&, int) override { return false; }
+};
+
 struct ToolFixture : RenderFixture {
+    RenderOnly pipeline;
+
     ToolFixture() : RenderFixture(indexMapOf(kW, kH), PATTERN_NUMBERS)
     {
+        doc.setPipeline(&pipeline);
         doc.setStage(2);
         RenderPattern(doc, doc.indexMap().rect(), false);
         doc.params().setCurColor(5);
@@ -42,6 +57,7 @@ void BM_PenStamp16WithRender(benchmark::State& state)
     f.doc.setCurrentTool(TOOL_PEN);
     const Point at{kW / 2, kH / 2};
     f.doc.tools().press(at, {}); // the undo step and the first write's copy
+    if (!f.doc.tools().strokeInProgress()) state.SkipWithError("the pen did not go down");
     for (auto _ : state)
         f.doc.tools().move(at, {}, true);
     f.doc.tools().release(at, {});
@@ -72,15 +88,14 @@ BENCHMARK(BM_FillMegapixelPixels)->Unit(benchmark::kMillisecond);
 void BM_ChangeColorWholeCommand(benchmark::State& state)
 {
     ToolFixture f;
-    int from = 7;
+    // Position 7 and 5 trade places each round: the clicked pixel's paint
+    // becomes the current one, and the next round turns it back.
+    const Point at{kW / 2, kH / 2};
+    int other = 7;
     for (auto _ : state) {
         state.PauseTiming();
-        f.doc.params().setCurColor(from);
-        from = from == 7 ? 5 : 7;
-        // The paint of the clicked pixel changes each round, back and forth.
-        Point at{0, 0};
-        for (int x = 0; x < kW && f.doc.indexMap().row(kH / 2)[x] != from; ++x)
-            at = Point{x + 1, kH / 2};
+        f.doc.params().setCurColor(other);
+        other = f.doc.indexMap().row(at.y)[at.x];
         f.doc.OnCommand(cmd::ChangeColor);
         state.ResumeTiming();
         f.doc.tools().release(at, {});

@@ -14,12 +14,9 @@ CFrameWindows::CFrameWindows(CPatternApp& app, CTessel20View& view, QWidget* fra
 {
 }
 
-CFrameWindows::~CFrameWindows()
-{
-    // The windows are the frame's children; the region window must let go of
-    // the view before either goes.
-    if (mRegion) mView.setRegionSelector(nullptr);
-}
+// The windows are the frame's children and go with it; the region window
+// lets go of the view itself.
+CFrameWindows::~CFrameWindows() = default;
 
 bool CFrameWindows::onCommand(int id)
 {

@@ -196,7 +196,7 @@ void CMainFrame::buildMenus()
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     addCommands(edit, {cmd::Undo, cmd::Redo, cmd::Reset, 0, cmd::SelectAll, cmd::SelectNone,
-                       cmd::SelectInvert, cmd::SelectArea});
+                       cmd::SelectInvert, cmd::SelectArea, cmd::SelectRegion});
     connect(edit, &QMenu::aboutToShow, this, refresh);
 
     QMenu* picture = bar->addMenu(QStringLiteral("&Picture"));
@@ -224,7 +224,7 @@ void CMainFrame::buildMenus()
     addCommands(shape, {cmd::PenRound, cmd::PenSquare});
     QMenu* fill = pattern->addMenu(QStringLiteral("&Fill"));
     addCommands(fill, {cmd::FillSelection, cmd::ChangeColor});
-    addCommands(pattern, {cmd::PickColor, cmd::ColorInfo, cmd::Text});
+    addCommands(pattern, {cmd::PickColor, cmd::ColorInfo, cmd::Text, cmd::InsertPicture});
     connect(pattern, &QMenu::aboutToShow, this, refresh);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
@@ -250,7 +250,7 @@ void CMainFrame::buildMenus()
 
     for (int id : std::initializer_list<int>{cmd::EditInitialImage, cmd::ViewInitial, cmd::ViewConverted, cmd::ViewPattern,
                    cmd::Pen, cmd::Line, cmd::Rectangle, cmd::Ellipse, cmd::ChangeColor,
-                   cmd::SelectArea, cmd::PenRound, cmd::PenSquare, cmd::ColorPaletteWindow,
+                   cmd::SelectArea, cmd::SelectRegion, cmd::PenRound, cmd::PenSquare, cmd::ColorPaletteWindow,
                    cmd::Navigator, cmd::ShowHideMenu, cmd::ShowHideToolbars, cmd::AnimateToolbars,
                    cmd::StandardInterface, cmd::Autosave})
         mActions.value(id)->setCheckable(true);

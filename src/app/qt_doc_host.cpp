@@ -1,6 +1,7 @@
 #include "app/qt_doc_host.h"
 
 #include "acquire/picture_transfer.h"
+#include "app/dialogs/add_text_dialog.h"
 #include "app/dialogs/dialogs.h"
 #include "app/frame_windows.h"
 #include "app/main_frame.h"
@@ -220,6 +221,16 @@ WA QtDocHost::askInsertPicture()
 bool QtDocHost::controlKeyDown() const
 {
     return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+
+std::optional<TextChoice> QtDocHost::runAddTextDialog(const TextChoice& start)
+{
+    return dialogs::addText(mApp.frame(), start);
+}
+
+WA QtDocHost::renderTextMask(const TextChoice& text)
+{
+    return dialogs::renderTextMask(text);
 }
 
 void QtDocHost::closeRegionWindow()

@@ -48,6 +48,8 @@ public:
     WA askInsertPicture() override;
     bool controlKeyDown() const override;
     void closeRegionWindow() override;
+    std::optional<TextChoice> runAddTextDialog(const TextChoice& start) override;
+    WA renderTextMask(const TextChoice& text) override;
     void refreshNavigator() override;
     void closeNavigator() override;
     void showNavigatorIfWanted() override;

@@ -65,7 +65,7 @@ QSpinBox* spin(QWidget* parent, int max)
 } // namespace
 
 CSelectRegionWindow::CSelectRegionWindow(CTessel20View& view, int& posX, int& posY, QWidget* parent)
-    : QWidget(parent, Qt::Tool), mView(view), mPosX(posX), mPosY(posY), mSelector(view.document())
+    : QWidget(parent, Qt::Tool), mView(&view), mPosX(posX), mPosY(posY), mSelector(view.document())
 {
     setWindowTitle(QStringLiteral("Select Region"));
     auto* buttons = new QGridLayout;
@@ -105,7 +105,7 @@ CSelectRegionWindow::CSelectRegionWindow(CTessel20View& view, int& posX, int& po
 
 CSelectRegionWindow::~CSelectRegionWindow()
 {
-    if (mView.regionSelector() == &mSelector) mView.setRegionSelector(nullptr);
+    if (mView && mView->regionSelector() == &mSelector) mView->setRegionSelector(nullptr);
 }
 
 void CSelectRegionWindow::showParams()
@@ -141,14 +141,14 @@ void CSelectRegionWindow::open()
         move(p->geometry().center() - rect().center());
     show();
     raise();
-    mView.setRegionSelector(&mSelector);
+    if (mView) mView->setRegionSelector(&mSelector);
 }
 
 void CSelectRegionWindow::closeEvent(QCloseEvent* event)
 {
     mPosX = pos().x();
     mPosY = pos().y();
-    mView.setRegionSelector(nullptr);
+    if (mView) mView->setRegionSelector(nullptr);
     QWidget::closeEvent(event);
 }
 

@@ -9,7 +9,9 @@
 // screen.
 
 #include "doc/region_selector.h"
+#include "view/tessel20_view.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QButtonGroup;
@@ -17,8 +19,6 @@ class QCheckBox;
 class QSpinBox;
 
 namespace pigmenta {
-
-class CTessel20View;
 
 class CSelectRegionWindow : public QWidget {
     Q_OBJECT
@@ -39,7 +39,8 @@ protected:
 private:
     void takeParams();
 
-    CTessel20View& mView;
+    // Guarded: the frame's children go in no promised order.
+    QPointer<CTessel20View> mView;
     int& mPosX;
     int& mPosY;
     RegionSelector mSelector;

@@ -60,6 +60,13 @@ struct ResizeChoice {
     int height = 0;
 };
 
+// The "Add text" dialog's values: the line of text and its font.
+struct TextChoice {
+    std::string text;
+    std::string fontFamily = "Arial";
+    int pointSize = 12;
+};
+
 struct PosterizeLevels {
     int red = 4;
     int green = 4;
@@ -159,6 +166,15 @@ public:
     virtual WA askInsertPicture() { return {}; }
     // Whether the Ctrl key is held now ("Insert picture" keeps proportions).
     virtual bool controlKeyDown() const { return false; }
+    // The "Add text" dialog; nothing on Cancel.
+    virtual std::optional<TextChoice> runAddTextDialog(const TextChoice& /*start*/)
+    {
+        return std::nullopt;
+    }
+    // The text drawn for placing: an 8-bit image (type 8), 255 where the
+    // text's pixels are and 0 elsewhere, as wide as the text and one blank
+    // plus 2 and as tall as the font plus 2. Null when it cannot be made.
+    virtual WA renderTextMask(const TextChoice& /*text*/) { return {}; }
     // The floating "Select Region" window closes (a drawing tool was chosen).
     virtual void closeRegionWindow() {}
     virtual void dropFloatingObjects() {} // pending text object, floating inserted picture

@@ -48,6 +48,7 @@ void PatternTools::cancel()
     if (mPenDown) finishEdit(mStroke, false);
     mPenDown = false;
     mDragging = false;
+    dropText();
 }
 
 // --- helpers ------------------------------------------------------------------------------
@@ -90,7 +91,8 @@ void PatternTools::finishEdit(const Rect& rect, bool keepNumbers)
 {
     const Rect r = rect.intersected(mDoc.convertedPicture().rect());
     if (r.isEmpty()) return;
-    if (!mDoc.RenderPattern(r, keepNumbers)) {
+    const int steps = mDoc.projectHistory().undoStack().size();
+    if (!mDoc.RenderPattern(r, keepNumbers) && mDoc.projectHistory().undoStack().size() < steps) {
         // Cancelled: the renderer took the project back to the snapshot.
         mPenDown = false;
         mDragging = false;
@@ -122,6 +124,7 @@ Point PatternTools::constrained(Point at, ToolKeys keys) const
 
 bool PatternTools::press(Point at, ToolKeys /*keys*/)
 {
+    if (textPending()) return textPress(at);
     const int tool = mDoc.currentTool();
     if (tool == TOOL_NONE || !mDoc.hasConverted() || mDoc.isEditing()) return false;
     mStart = mEnd = at;
@@ -141,6 +144,7 @@ bool PatternTools::press(Point at, ToolKeys /*keys*/)
 
 bool PatternTools::move(Point at, ToolKeys keys, bool leftHeld)
 {
+    if (textPending()) return textMove(at, leftHeld);
     if (mPenDown) {
         if (!leftHeld) return true;
         // Joined to the previous stamp, so a fast stroke leaves no gaps; the
@@ -166,6 +170,11 @@ bool PatternTools::move(Point at, ToolKeys keys, bool leftHeld)
 
 bool PatternTools::release(Point at, ToolKeys keys)
 {
+    if (mSkipRelease) {
+        mSkipRelease = false;
+        return true;
+    }
+    if (textPending()) return textRelease(at);
     const int tool = mDoc.currentTool();
     if (mPenDown) {
         mPenDown = false;
@@ -203,6 +212,11 @@ bool PatternTools::release(Point at, ToolKeys keys)
 
 bool PatternTools::doubleClick(Point /*at*/)
 {
+    if (textPlaced()) {
+        commitText();
+        mSkipRelease = true;
+        return true;
+    }
     return isDrawingTool(mDoc.currentTool()) && mDoc.hasConverted();
 }
 
@@ -331,6 +345,98 @@ void PatternTools::insertPicture(bool keepProportions)
     if (!beginEdit()) return;
     PaintTarget t = target();
     finishEdit(InsertPicture(t, picture, palette, mDoc.selection(), keepProportions), false);
+}
+
+// --- text
+// ----------------------------------------------------------------------------------------------
+
+void PatternTools::addText()
+{
+    if (!mDoc.hasConverted() || mDoc.isEditing()) return;
+    TextChoice start{mDoc.textDefault, mDoc.textFont, mDoc.textPointSize};
+    const std::optional<TextChoice> choice = mDoc.host().runAddTextDialog(start);
+    if (!choice) return;
+    mDoc.textDefault = choice->text;
+    mDoc.textFont = choice->fontFamily;
+    mDoc.textPointSize = choice->pointSize;
+    if (choice->text.empty()) return; // nothing to place, no undo step
+    mDoc.host().closeRegionWindow();
+    cancel();
+    mDoc.setCurrentTool(TOOL_NONE);
+    WA mask = mDoc.host().renderTextMask(*choice);
+    if (mask.isNull() || mask.type() != WA_GREY) return;
+    mTextMask = std::move(mask);
+    mTextPlaced = false;
+}
+
+void PatternTools::dropText()
+{
+    const bool shown = textPlaced();
+    mTextMask = WA();
+    mTextPlaced = false;
+    mTextMoving = false;
+    if (shown) mDoc.host().updateAllViews();
+}
+
+std::optional<PatternTools::TextPreview> PatternTools::textPreview() const
+{
+    if (!textPlaced()) return std::nullopt;
+    const int h = mTextMask.height();
+    return TextPreview{&mTextMask,
+                       Rect{mTextTopLeft.x, mTextTopLeft.y - h + 1, mTextMask.width(), h}};
+}
+
+bool PatternTools::textPress(Point at)
+{
+    if (textPlaced() && textPreview()->rect.contains(at.x, at.y)) {
+        mTextMoving = true;
+        mMoveFrom = at;
+        mMoveTextFrom = mTextTopLeft;
+    }
+    return true;
+}
+
+bool PatternTools::textMove(Point at, bool leftHeld)
+{
+    if (!mTextMoving || !leftHeld) return mTextMoving;
+    mTextTopLeft =
+        Point{mMoveTextFrom.x + at.x - mMoveFrom.x, mMoveTextFrom.y + at.y - mMoveFrom.y};
+    return true;
+}
+
+bool PatternTools::textRelease(Point at)
+{
+    if (mTextMoving) {
+        mTextMoving = false;
+        return true;
+    }
+    if (!mTextPlaced) {
+        // The text starts at the click, vertically centred on it.
+        mTextTopLeft = Point{at.x, at.y + mTextMask.height() / 2};
+        mTextPlaced = true;
+    }
+    return true;
+}
+
+void PatternTools::commitText()
+{
+    const TextPreview text = *textPreview();
+    if (!beginEdit()) {
+        dropText();
+        return;
+    }
+    PaintTarget t = target();
+    const Rect area = text.rect.intersected(mDoc.convertedPicture().rect());
+    const int h = mTextMask.height();
+    for (int y = area.y; y < area.top(); ++y) {
+        // Image row y shows mask row (top row first) mTextTopLeft.y - y.
+        const uint8_t* mask = mTextMask.row(h - 1 - (mTextTopLeft.y - y)) + (area.x - text.rect.x);
+        t.writeMasked(y, area.x, area.width, mask);
+    }
+    mTextMask = WA();
+    mTextPlaced = false;
+    finishEdit(area, false);
+    mDoc.host().updateAllViews();
 }
 
 } // namespace pigmenta

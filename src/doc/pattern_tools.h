@@ -13,6 +13,7 @@
 // rectangle changed (imageRectChanged) and the navigator is refreshed.
 
 #include "pattern/imaging/geometry.h"
+#include "pattern/imaging/wa.h"
 
 #include <optional>
 
@@ -75,6 +76,21 @@ public:
     // outside the converted picture.
     bool pickColor(Point at);
 
+    // --- text ----------------------------------------------------------------------------------
+    // "Add text": the dialog, then the text waits to be placed with a click.
+    // Once placed it can be dragged; a double click writes it in the current
+    // colour (one undo step). Choosing any tool drops a waiting text.
+    void addText();
+    bool textPending() const { return !mTextMask.isNull(); }
+    bool textPlaced() const { return textPending() && mTextPlaced; }
+    // The placed text: its mask (255 = text) and where it lies, in image
+    // pixels (the rectangle's top row is the mask's first row).
+    struct TextPreview {
+        const WA* mask = nullptr;
+        Rect rect;
+    };
+    std::optional<TextPreview> textPreview() const;
+
 private:
     bool insidePicture(Point at) const;
     // One undo step; false when there is nothing to edit.
@@ -91,6 +107,11 @@ private:
     void showColorInfo(Point at);
     void changeColorAt(Point at);
     void selectAreaAt(Point at);
+    bool textPress(Point at);
+    bool textMove(Point at, bool leftHeld);
+    bool textRelease(Point at);
+    void commitText();
+    void dropText();
 
     CTessel20Doc& mDoc;
     int mPreviousTool = 0;
@@ -100,6 +121,14 @@ private:
     Point mEnd;
     Point mLastStamp;
     Rect mStroke; // every pixel the pen stroke wrote so far
+
+    WA mTextMask; // null: no text waiting
+    bool mTextPlaced = false;
+    Point mTextTopLeft; // image pixel of the mask's top-left pixel
+    bool mTextMoving = false;
+    Point mMoveFrom; // mouse and text position when the move began
+    Point mMoveTextFrom;
+    bool mSkipRelease = false; // the release that follows a committing double click
 };
 
 } // namespace pigmenta

@@ -35,7 +35,6 @@ bool isHostCommand(int id)
     case cmd::PrintSymbolChart:
     case cmd::FilePrint:
     case cmd::FilePrintPreview:
-    case cmd::Text:
     case cmd::ClearSelected:
     case cmd::ColorPaletteWindow:
     case cmd::Navigator:
@@ -110,6 +109,7 @@ void CTessel20Doc::OnCommand(int id)
     case cmd::ColorInfo: mTools->chooseOneShot(TOOL_COLOR_INFO); break;
     case cmd::ChangeColor: mTools->chooseOneShot(TOOL_CHANGE_COLOR); break;
     case cmd::FillSelected: mHost.popupMenu(POPUP_FILL); break;
+    case cmd::Text: mTools->addText(); break;
     case cmd::FillSelection: mTools->fillSelection(); break;
     case cmd::InsertPicture: mTools->insertPicture(mHost.controlKeyDown()); break;
     case cmd::SelectArea: armTool(TOOL_SELECT_AREA); break;

@@ -161,6 +161,7 @@ private:
     // coordinates, as a painter path; empty when none.
     QPainterPath rubberPath() const;
     void paintRubber(QPainter& painter);
+    void paintTextPreview(QPainter& painter, const WA& mask, const Rect& rect);
 
     CTessel20Doc& mDoc;
     ZoomRatio mZoom;

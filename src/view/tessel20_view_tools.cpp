@@ -7,6 +7,7 @@
 #include "doc/region_selector.h"
 #include "view/tessel20_view.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -103,11 +104,38 @@ void CTessel20View::updateCursor()
     case TOOL_CHANGE_COLOR: shape = Qt::PointingHandCursor; break;
     case TOOL_COLOR_INFO: shape = Qt::WhatsThisCursor; break;
     default:
-        if (mSelector)
+        if (mDoc.tools().textPending()) {
+            const std::optional<PatternTools::TextPreview> text = mDoc.tools().textPreview();
+            const QPoint pixel = windowPixelToImage(viewport()->mapFromGlobal(QCursor::pos()));
+            shape = !text                                       ? Qt::IBeamCursor
+                    : text->rect.contains(pixel.x(), pixel.y()) ? Qt::SizeAllCursor
+                                                                : Qt::ArrowCursor;
+        } else if (mSelector)
             shape = mSelector->params().shape == SELECT_MOVE ? Qt::SizeAllCursor : Qt::CrossCursor;
         break;
     }
     if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+}
+
+// The waiting text in the current paint, where it will be written.
+void CTessel20View::paintTextPreview(QPainter& painter, const WA& mask, const Rect& rect)
+{
+    const std::vector<CFlossColor>& colors = mDoc.params().colors();
+    const int pos = mDoc.params().curColor();
+    QColor paint(Qt::black);
+    if (pos >= 0 && pos < int(colors.size()))
+        paint =
+            QColor(colors[size_t(pos)].red, colors[size_t(pos)].green, colors[size_t(pos)].blue);
+    const int w = mask.width(), h = mask.height();
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int j = 0; j < h; ++j) {
+        const uint8_t* m = mask.row(h - 1 - j);
+        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(j));
+        for (int i = 0; i < w; ++i)
+            if (m[i]) dst[i] = paint.rgb();
+    }
+    painter.drawImage(QRectF(imageToWindow(QRect(rect.x, rect.y, rect.width, rect.height))), image);
 }
 
 QPainterPath CTessel20View::rubberPath() const
@@ -131,6 +159,8 @@ QPainterPath CTessel20View::rubberPath() const
         default: break;
         }
     }
+    if (const std::optional<PatternTools::TextPreview> text = mDoc.tools().textPreview())
+        path.addRect(pixelRect(text->rect));
     if (!mSelector) return path;
     if (const std::optional<RegionSelector::Rubber> r = mSelector->rubber()) {
         switch (r->shape) {
@@ -154,6 +184,8 @@ void CTessel20View::paintRubber(QPainter& painter)
     const QPainterPath path = rubberPath();
     if (path.isEmpty()) return;
     painter.save();
+    if (const std::optional<PatternTools::TextPreview> text = mDoc.tools().textPreview())
+        paintTextPreview(painter, *text->mask, text->rect);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     // Light and dark dashes: visible on every colour of the pattern.

@@ -163,6 +163,18 @@ struct InsertHost : ScriptedHost {
     int beeps = 0;
     std::vector<Rect> changed;
     WA askInsertPicture() override { return picture; }
+    std::optional<TextChoice> text;
+    std::optional<TextChoice> runAddTextDialog(const TextChoice&) override { return text; }
+    // An "L" of 4 x 3 pixels: the top row and the left column.
+    WA renderTextMask(const TextChoice&) override
+    {
+        WA m = WA::create(WA_GREY, 4, 3);
+        for (int x = 0; x < 4; ++x)
+            m.SetPixel(x, 2, 255);
+        for (int y = 0; y < 3; ++y)
+            m.SetPixel(0, y, 255);
+        return m;
+    }
     void beep() override { ++beeps; }
     void imageRectChanged(const Rect& r) override { changed.push_back(r); }
 };
@@ -514,4 +526,66 @@ TEST_F(ToolsTest, SelectAllThenInvertCoversNothingAndAddingRestoresAShape)
     sel.release({6, 6});
     EXPECT_TRUE(doc->selection()->contains(5, 5));
     EXPECT_FALSE(doc->selection()->contains(9, 9));
+}
+
+TEST_F(ToolsTest, TextIsPlacedMovedAndWrittenInOneStep)
+{
+    prepare(quarters(30, 20));
+    ihost.text = TextChoice{"", "Arial", 12};
+    doc->OnCommand(cmd::Text);
+    EXPECT_FALSE(tools().textPending()); // an empty text does nothing
+    EXPECT_EQ(undoSteps(), 1);
+
+    ihost.text = TextChoice{"L", "Arial", 12};
+    doc->OnCommand(cmd::Pen);
+    doc->OnCommand(cmd::Text);
+    ASSERT_TRUE(tools().textPending());
+    EXPECT_EQ(doc->currentTool(), TOOL_NONE);
+    // The first click places it: starting at the click, centred on its row.
+    tools().press({5, 10}, {});
+    tools().release({5, 10}, {});
+    ASSERT_TRUE(tools().textPreview());
+    EXPECT_EQ(tools().textPreview()->rect, (Rect{5, 9, 4, 3}));
+    // Dragged by its body to the right and down.
+    tools().press({6, 10}, {});
+    tools().move({9, 8}, {}, true);
+    tools().release({9, 8}, {});
+    EXPECT_EQ(tools().textPreview()->rect, (Rect{8, 7, 4, 3}));
+    EXPECT_EQ(undoSteps(), 1);
+    // A double click writes it; the release that follows is swallowed.
+    EXPECT_TRUE(tools().doubleClick({9, 8}));
+    EXPECT_TRUE(tools().release({9, 8}, {}));
+    EXPECT_FALSE(tools().textPending());
+    EXPECT_EQ(undoSteps(), 2);
+    for (int y = 5; y < 12; ++y)
+        for (int x = 6; x < 14; ++x) {
+            const bool text = (y == 9 && x >= 8 && x < 12) || (x == 8 && y >= 7 && y <= 9);
+            EXPECT_EQ(painted(x, y), text) << x << "," << y;
+        }
+}
+
+TEST_F(ToolsTest, ChoosingAToolDropsAWaitingText)
+{
+    prepare(quarters(30, 20));
+    ihost.text = TextChoice{"L", "Arial", 12};
+    doc->OnCommand(cmd::Text);
+    tools().release({5, 10}, {});
+    ASSERT_TRUE(tools().textPlaced());
+    doc->OnCommand(cmd::Line);
+    EXPECT_FALSE(tools().textPending());
+    EXPECT_EQ(undoSteps(), 1);
+}
+
+TEST_F(ToolsTest, CropTakesARegionDrawnWhileEditingThePicture)
+{
+    ASSERT_TRUE(doc->ReplacePicture(quarters(40, 30), ORIGIN_FILE, dir.file("p.png")));
+    doc->OnCommand(cmd::StartEditing);
+    ASSERT_TRUE(doc->isEditing());
+    RegionSelector sel(*doc);
+    sel.press({5, 4});
+    sel.move({24, 13}, true);
+    sel.release({24, 13});
+    doc->OnCommand(cmd::CropToSelection);
+    EXPECT_EQ(doc->editedPicture().width(), 20);
+    EXPECT_EQ(doc->editedPicture().height(), 10);
 }
