@@ -174,6 +174,7 @@ void CTessel20Doc::ViewInitial()
     mSelection.reset();
     mStage = 0;
     mHost.releaseMouseCapture();
+    mTools->cancel();
     mCurrentTool = TOOL_NONE;
     mHost.dropFloatingObjects();
     mHost.updateAllViews();
