@@ -129,6 +129,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Ctrl+wheel zooms about the point under the mouse; the plain wheel scrolls.
     void wheelEvent(QWheelEvent* event) override;
+    // Escape drops the drag, selection gesture or waiting text in progress.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

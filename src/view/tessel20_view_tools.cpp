@@ -8,6 +8,7 @@
 #include "view/tessel20_view.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -27,6 +28,19 @@ void CTessel20View::setRegionSelector(RegionSelector* selector)
 {
     if (mSelector) mSelector->cancel();
     mSelector = selector;
+    afterMouse();
+}
+
+void CTessel20View::keyPressEvent(QKeyEvent* event)
+{
+    const bool gesture = mDoc.tools().strokeInProgress() || mDoc.tools().textPending() ||
+                         (mSelector && mSelector->gestureInProgress());
+    if (event->key() != Qt::Key_Escape || !gesture) {
+        CKestrunScrollView::keyPressEvent(event);
+        return;
+    }
+    mDoc.tools().cancel();
+    if (mSelector) mSelector->cancel();
     afterMouse();
 }
 

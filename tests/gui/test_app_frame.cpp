@@ -22,6 +22,8 @@
 #include "ui/skinned_message_box.h"
 #include "view/tessel20_view.h"
 
+#include <cstdio>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -776,4 +778,34 @@ TEST(AppFrame, NavigatorCommandTogglesTheWindowAndKeepsItsPlace)
     EXPECT_EQ(run.app->store().getInt("NAVIGATORPAL", "POSX", -1), placed.x());
     f.action(cmd::Navigator)->trigger();
     EXPECT_EQ(f.windows().navigator()->pos(), placed);
+}
+
+TEST(AppFrame, InsertingAnUnreadablePictureSaysSoAndLeavesThePatternAlone)
+{
+    TempDir dir;
+    AppRun run(dir, 1);
+    ASSERT_TRUE(run.start());
+    CMainFrame& f = run.frame();
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
+    f.refreshCommandStates();
+    f.action(cmd::Prepare)->trigger();
+    ASSERT_TRUE(run.doc().hasConverted());
+    run.doc().setSelection(CreateRectFrg(Rect{10, 10, 50, 40}));
+    const std::string broken = dir.file("broken.png");
+    {
+        std::FILE* out = std::fopen(broken.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs("\x89PNG not really", out);
+        std::fclose(out);
+    }
+    std::vector<QString> errors;
+    f.transfer().setErrorSink([&](const QString& m) { errors.push_back(m); });
+    f.transfer().setOpenChooser([&](QWidget*, const QString&) { return q(broken); });
+    const WA pattern = run.doc().paintingPattern();
+    const int steps = run.doc().projectHistory().undoStack().size();
+    f.refreshCommandStates();
+    f.action(cmd::InsertPicture)->trigger();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(run.doc().projectHistory().undoStack().size(), steps);
+    EXPECT_TRUE(run.doc().paintingPattern().sharesPixelsWith(pattern));
 }

@@ -9,6 +9,7 @@
 #include "view/tessel20_view.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -119,6 +120,15 @@ TEST_P(ViewToolsTest, ARectangleDraggedOverTheViewLandsOnTheImage)
     for (int y = 30; y <= 50; ++y)
         EXPECT_TRUE(painted(QPoint(20, y)) && painted(QPoint(60, y))) << y;
     EXPECT_FALSE(painted(QPoint(40, 40)));
+    // Escape drops a drag in progress: nothing is drawn, no step is taken.
+    const int steps = doc->projectHistory().undoStack().size();
+    send(QEvent::MouseButtonPress, at(100, 80), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, at(140, 100), Qt::NoButton, Qt::LeftButton);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &escape);
+    send(QEvent::MouseButtonRelease, at(140, 100), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(doc->projectHistory().undoStack().size(), steps);
+    EXPECT_FALSE(painted(QPoint(100, 90)));
     // Shift while dragging makes a square.
     drag(at(100, 20), at(130, 30), Qt::ShiftModifier);
     EXPECT_TRUE(painted(QPoint(110, 30)));
