@@ -48,6 +48,7 @@ QButtonGroup* buttonRow(QWidget* parent, QGridLayout* grid, int row, const auto&
         b->setText(QString::fromUtf8(item.text));
         b->setToolTip(QString::fromUtf8(item.tip));
         b->setCheckable(true);
+        b->setObjectName(QString::fromUtf8(item.text).toLower());
         b->setAutoRaise(true);
         grid->addWidget(b, row, column++);
         group->addButton(b, item.id);
@@ -78,6 +79,11 @@ CSelectRegionWindow::CSelectRegionWindow(CTessel20View& view, int& posX, int& po
     mSizeY = spin(this, 999);
     mFixedSize = new QCheckBox(QStringLiteral("&Size"), this);
     mSquare = new QCheckBox(QStringLiteral("S&quare"), this);
+    mTolerance->setObjectName(QStringLiteral("tolerance"));
+    mSizeX->setObjectName(QStringLiteral("sizeX"));
+    mSizeY->setObjectName(QStringLiteral("sizeY"));
+    mFixedSize->setObjectName(QStringLiteral("fixedSize"));
+    mSquare->setObjectName(QStringLiteral("square"));
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("&Tolerance : "), mTolerance);
     fields->addRow(QStringLiteral("&X : "), mSizeX);

@@ -2,6 +2,7 @@
 // the region selector, at two zoom levels; the navigator's thumbnail, frame
 // and dragging. Assertions are on the document and the view's position.
 
+#include "app/select_region_window.h"
 #include "doc/pattern_tools.h"
 #include "doc/region_selector.h"
 #include "doc_fixture.h"
@@ -9,9 +10,12 @@
 #include "view/tessel20_view.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +180,26 @@ TEST_P(ViewToolsTest, SelectionGesturesMakeTheDocumentsSelection)
     EXPECT_TRUE(doc->selection()->contains(145, 20)); // the triangle joins it
     EXPECT_FALSE(doc->selection()->contains(105, 50));
     view->setRegionSelector(nullptr);
+}
+
+TEST_P(ViewToolsTest, AFixedSizeFromTheWindowIsTheSameOnScreenAtEveryZoom)
+{
+    int x = 10, y = 10;
+    CSelectRegionWindow window(*view, x, y);
+    window.open();
+    ASSERT_EQ(view->regionSelector(), &window.selector());
+    window.findChild<QToolButton*>(QStringLiteral("ellipse"))->click();
+    window.findChild<QSpinBox*>(QStringLiteral("sizeX"))->setValue(100);
+    window.findChild<QSpinBox*>(QStringLiteral("sizeY"))->setValue(50);
+    window.findChild<QCheckBox*>(QStringLiteral("fixedSize"))->setChecked(true);
+    // Whatever the drag, the shape hangs from the release point.
+    drag(at(100, 100), at(20, 90));
+    ASSERT_NE(doc->selection(), nullptr);
+    EXPECT_EQ(doc->selection()->type(), FRG_ELLIPSE);
+    const int zoom = GetParam();
+    EXPECT_EQ(doc->selection()->boundRect(), (Rect{20, 90 - 50 / zoom + 1, 100 / zoom, 50 / zoom}));
+    window.close();
+    EXPECT_EQ(view->regionSelector(), nullptr);
 }
 
 // --- navigator -------------------------------------------------------------------------
