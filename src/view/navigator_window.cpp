@@ -205,10 +205,20 @@ void CNavigatorWindow::open()
     refreshPicture();
 }
 
-void CNavigatorWindow::closeEvent(QCloseEvent* event)
+CNavigatorWindow::~CNavigatorWindow()
+{
+    if (isVisible()) storePosition();
+}
+
+void CNavigatorWindow::storePosition()
 {
     mSettings.setInt(kSection, "POSX", pos().x());
     mSettings.setInt(kSection, "POSY", pos().y());
+}
+
+void CNavigatorWindow::closeEvent(QCloseEvent* event)
+{
+    storePosition();
     QWidget::closeEvent(event);
     emit closed();
 }

@@ -59,6 +59,8 @@ class CNavigatorWindow : public QWidget {
     Q_OBJECT
 public:
     CNavigatorWindow(CTessel20View& view, Settings& settings, QWidget* parent = nullptr);
+    // A window still shown (the program ends) stores its position too.
+    ~CNavigatorWindow() override;
 
     // Shows the window at its stored position (centred over the parent when
     // that lies off every screen).
@@ -74,6 +76,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void storePosition();
+
     Settings& mSettings;
     CNavigatorThumbnail* mThumbnail;
 };

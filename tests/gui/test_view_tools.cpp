@@ -276,4 +276,12 @@ TEST(Navigator, DraggingTheFrameScrollsTheViewAndThePositionIsKept)
     nav.close();
     EXPECT_EQ(settings.getInt("NAVIGATORPAL", "POSX", 0), nav.pos().x());
     EXPECT_EQ(settings.getInt("NAVIGATORPAL", "POSY", 0), nav.pos().y());
+
+    // Still open when the program ends: the place is kept all the same.
+    {
+        CNavigatorWindow last(view, settings);
+        last.open();
+        last.move(90, 60);
+    }
+    EXPECT_EQ(settings.getInt("NAVIGATORPAL", "POSX", 0), 90);
 }
