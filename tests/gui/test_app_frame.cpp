@@ -22,8 +22,6 @@
 #include "ui/skinned_message_box.h"
 #include "view/tessel20_view.h"
 
-#include <cstdio>
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -780,7 +778,7 @@ TEST(AppFrame, NavigatorCommandTogglesTheWindowAndKeepsItsPlace)
     EXPECT_EQ(f.windows().navigator()->pos(), placed);
 }
 
-TEST(AppFrame, InsertingAnUnreadablePictureSaysSoAndLeavesThePatternAlone)
+TEST(AppFrame, InsertPictureReadsTheChosenFileIntoTheSelectionOrSaysWhyNot)
 {
     TempDir dir;
     AppRun run(dir, 1);
@@ -791,16 +789,18 @@ TEST(AppFrame, InsertingAnUnreadablePictureSaysSoAndLeavesThePatternAlone)
     f.action(cmd::Prepare)->trigger();
     ASSERT_TRUE(run.doc().hasConverted());
     run.doc().setSelection(CreateRectFrg(Rect{10, 10, 50, 40}));
-    const std::string broken = dir.file("broken.png");
-    {
-        std::FILE* out = std::fopen(broken.c_str(), "wb");
-        ASSERT_NE(out, nullptr);
-        std::fputs("\x89PNG not really", out);
-        std::fclose(out);
-    }
     std::vector<QString> errors;
+    QString chosen;
     f.transfer().setErrorSink([&](const QString& m) { errors.push_back(m); });
-    f.transfer().setOpenChooser([&](QWidget*, const QString&) { return q(broken); });
+    f.transfer().setOpenChooser([&](QWidget*, const QString&) { return chosen; });
+
+    // A file that only looks like a picture: the usual message, nothing changes.
+    chosen = q(dir.file("broken.png"));
+    {
+        QFile out(chosen);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("\x89PNG not really");
+    }
     const WA pattern = run.doc().paintingPattern();
     const int steps = run.doc().projectHistory().undoStack().size();
     f.refreshCommandStates();
@@ -808,4 +808,16 @@ TEST(AppFrame, InsertingAnUnreadablePictureSaysSoAndLeavesThePatternAlone)
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(run.doc().projectHistory().undoStack().size(), steps);
     EXPECT_TRUE(run.doc().paintingPattern().sharesPixelsWith(pattern));
+
+    // A real picture in the colour of a paint: the selection takes that paint.
+    const CFlossColor& paint = run.doc().params().colors().at(1);
+    QImage solid(30, 30, QImage::Format_RGB888);
+    solid.fill(QColor(paint.red, paint.green, paint.blue));
+    chosen = q(dir.file("solid.png"));
+    ASSERT_TRUE(solid.save(chosen));
+    f.action(cmd::InsertPicture)->trigger();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(run.doc().projectHistory().undoStack().size(), steps + 1);
+    const WA& index = run.doc().indexMap();
+    EXPECT_EQ(index.row(30)[30], 1);
 }
