@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
@@ -148,6 +149,14 @@ void CSelectRegionWindow::open()
     show();
     raise();
     if (mView) mView->setRegionSelector(&mSelector);
+}
+
+void CSelectRegionWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!isVisible()) return; // placing it before it shows
+    mPosX = pos().x();
+    mPosY = pos().y();
 }
 
 void CSelectRegionWindow::closeEvent(QCloseEvent* event)

@@ -35,6 +35,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The position follows every move, so a window still open when the
+    // program writes its settings is remembered too.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void takeParams();

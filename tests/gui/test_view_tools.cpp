@@ -198,6 +198,8 @@ TEST_P(ViewToolsTest, AFixedSizeFromTheWindowIsTheSameOnScreenAtEveryZoom)
     EXPECT_EQ(doc->selection()->type(), FRG_ELLIPSE);
     const int zoom = GetParam();
     EXPECT_EQ(doc->selection()->boundRect(), (Rect{20, 90 - 50 / zoom + 1, 100 / zoom, 50 / zoom}));
+    window.move(70, 40);
+    EXPECT_EQ(std::pair(x, y), std::pair(window.pos().x(), window.pos().y()));
     window.close();
     EXPECT_EQ(view->regionSelector(), nullptr);
 }
