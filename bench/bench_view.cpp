@@ -8,6 +8,7 @@
 // Goal: a full repaint at actual size within 16 ms.
 
 #include "doc/tessel20_doc.h"
+#include "view/navigator_window.h"
 #include "view/tessel20_view.h"
 
 #include <QApplication>
@@ -153,10 +154,23 @@ void BM_ScrollStep(benchmark::State& state)
     state.SetLabel(kindName(int(state.range(0))));
 }
 
+// The navigator after an edit: the whole thumbnail sampled again and the
+// frame recomputed. Goal: <= 20 ms on a 4000 x 3000 pattern.
+void BM_NavigatorRefresh(benchmark::State& state)
+{
+    Scene& s = scene(int(state.range(0)));
+    CNavigatorThumbnail thumb(*s.view);
+    thumb.resize(220, 165);
+    for (auto _ : state)
+        thumb.refreshPicture();
+    state.SetLabel(kindName(int(state.range(0))));
+}
+
 BENCHMARK(BM_RepaintActualSize)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFit)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPaintAfterFit)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollStep)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavigatorRefresh)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -60,19 +60,28 @@ void PictureTransfer::reportError(const QString& message) const
     if (mErrorSink) mErrorSink(message);
 }
 
-bool PictureTransfer::loadPicture()
+WA PictureTransfer::choosePicture(QString* chosenPath)
 {
     const QString startDir = handOver(kOpenDir, mFolders.images);
     const QString path = mOpenChooser ? mOpenChooser(mParent, startDir) : QString();
-    if (path.isEmpty()) return false;
+    if (path.isEmpty()) return WA();
     QString error;
     WA picture = pigmenta::loadPicture(path, &error);
     if (picture.isNull()) {
         reportError(error);
-        return false;
+        return WA();
     }
-    // The folder counts as used even if the user then keeps the current project.
+    // The folder counts as used even if the caller then drops the picture.
     mFolders.images = folderOfFile(path);
+    if (chosenPath) *chosenPath = path;
+    return picture;
+}
+
+bool PictureTransfer::loadPicture()
+{
+    QString path;
+    WA picture = choosePicture(&path);
+    if (picture.isNull()) return false;
     return mDoc.ReplacePicture(std::move(picture), ORIGIN_FILE, path.toStdString());
 }
 

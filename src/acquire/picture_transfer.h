@@ -49,6 +49,10 @@ public:
     // Each returns true when the document got a new picture or a file was
     // written.
     bool loadPicture();           // "&Disk..."
+    // The open dialog and the file's picture, without touching the document
+    // ("Insert picture"); null on Cancel or failure (the error sink has then
+    // been told why).
+    WA choosePicture(QString* chosenPath = nullptr);
     bool canPaste() const;        // the clipboard offers a bitmap
     bool pastePicture();          // "P&aste Picture"
     bool savePicture();           // the edited picture while editing, else the initial one

@@ -1,5 +1,7 @@
 #include "app/main_frame.h"
 
+#include "app/frame_windows.h"
+
 #include "acquire/picture_transfer.h"
 #include "app/app_commands.h"
 #include "app/command_table.h"
@@ -94,6 +96,7 @@ CMainFrame::CMainFrame(CPatternApp& app, CTessel20Doc& doc)
     mView->setObjectName(QStringLiteral("projectView"));
     mView->setBackgroundTile(skin::bitmap(221));
     column->addWidget(mView, 1);
+    mWindows = new CFrameWindows(mApp, *mView, this);
     row->addWidget(mGraphicalColumn, 1);
     setCentralWidget(central);
 
@@ -193,7 +196,7 @@ void CMainFrame::buildMenus()
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     addCommands(edit, {cmd::Undo, cmd::Redo, cmd::Reset, 0, cmd::SelectAll, cmd::SelectNone,
-                       cmd::SelectInvert, cmd::SelectArea});
+                       cmd::SelectInvert, cmd::SelectArea, cmd::SelectRegion});
     connect(edit, &QMenu::aboutToShow, this, refresh);
 
     QMenu* picture = bar->addMenu(QStringLiteral("&Picture"));
@@ -222,7 +225,7 @@ void CMainFrame::buildMenus()
     addCommands(shape, {cmd::PenRound, cmd::PenSquare});
     QMenu* fill = pattern->addMenu(QStringLiteral("&Fill"));
     addCommands(fill, {cmd::FillSelection, cmd::ChangeColor});
-    addCommands(pattern, {cmd::PickColor, cmd::ColorInfo, cmd::Text});
+    addCommands(pattern, {cmd::PickColor, cmd::ColorInfo, cmd::Text, cmd::InsertPicture});
     connect(pattern, &QMenu::aboutToShow, this, refresh);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
@@ -248,7 +251,7 @@ void CMainFrame::buildMenus()
 
     for (int id : std::initializer_list<int>{cmd::EditInitialImage, cmd::ViewInitial, cmd::ViewConverted, cmd::ViewPattern,
                    cmd::Pen, cmd::Line, cmd::Rectangle, cmd::Ellipse, cmd::ChangeColor,
-                   cmd::SelectArea, cmd::PenRound, cmd::PenSquare, cmd::ColorPaletteWindow,
+                   cmd::SelectArea, cmd::SelectRegion, cmd::PenRound, cmd::PenSquare, cmd::ColorPaletteWindow,
                    cmd::Navigator, cmd::ShowHideMenu, cmd::ShowHideToolbars, cmd::AnimateToolbars,
                    cmd::StandardInterface, cmd::Autosave})
         mActions.value(id)->setCheckable(true);
@@ -435,7 +438,7 @@ bool CMainFrame::onCommand(int id)
         if (!mDoc.hasConverted() && mDoc.UpdateCommand(cmd::Prepare).enabled)
             mDoc.OnCommand(cmd::Prepare);
         return true;
-    case cmd::SelectRegion: return true; // the region selector window comes with the selection tools
+    case cmd::SelectRegion: return mWindows->onCommand(id);
     default: return false;
     }
 }
@@ -451,7 +454,7 @@ std::optional<CommandState> CMainFrame::updateCommand(int id) const
     case cmd::StagePicture:
     case cmd::StagePattern:
         return CommandState{mDoc.hasInitial(), false};
-    case cmd::SelectRegion: return CommandState{false, false};
+    case cmd::SelectRegion: return mWindows->updateCommand(id);
     default: return std::nullopt;
     }
 }
@@ -467,6 +470,7 @@ bool CMainFrame::hostCommand(int id)
     case cmd::PrintSetup: return mPrint->printSetup();
     case cmd::FilePrint:
     case cmd::PrintSymbolChart: mPrint->run(mView->printSubject(), false); return true;
+    case cmd::Navigator: return mWindows->onCommand(id);
     default: return false;
     }
 }
@@ -479,7 +483,10 @@ bool CMainFrame::hostCommandEnabled(int id) const
     }
 }
 
-bool CMainFrame::hostCommandChecked(int) const { return false; }
+bool CMainFrame::hostCommandChecked(int id) const
+{
+    return id == cmd::Navigator && mWindows->navigatorShown();
+}
 
 // --- interface modes -------------------------------------------------------------------
 

@@ -34,6 +34,7 @@ class CPatternApp;
 class CTessel20View;
 class CSkinBar;
 class CColorSwatch;
+class CFrameWindows;
 class PictureTransfer;
 class CPrintController;
 struct PictureFolders;
@@ -85,6 +86,7 @@ public:
     PictureTransfer& transfer() { return *mTransfer; }
     CPrintController& printing() { return *mPrint; }
     PictureFolders& folders() { return *mFolders; }
+    CFrameWindows& windows() { return *mWindows; }
     // The status-bar text of the graphical interface for a widget under the
     // mouse.
     QString promptFor(QWidget* widget) const;
@@ -126,6 +128,7 @@ private:
     std::unique_ptr<PictureFolders> mFolders;
     std::unique_ptr<PictureTransfer> mTransfer;
     CPrintController* mPrint = nullptr; // child of the frame
+    CFrameWindows* mWindows = nullptr; // navigator and "Select Region"; a child object
     int mToolSet = -1;
     bool mInCommand = false;
     bool mCanPaste = false; // the clipboard offers a picture

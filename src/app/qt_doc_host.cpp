@@ -1,10 +1,14 @@
 #include "app/qt_doc_host.h"
 
+#include "acquire/picture_transfer.h"
+#include "app/dialogs/add_text_dialog.h"
 #include "app/dialogs/dialogs.h"
+#include "app/frame_windows.h"
 #include "app/main_frame.h"
 #include "app/pattern_app.h"
 #include "app/progress_window.h"
 #include "doc/strings.h"
+#include "pattern/imaging/true_color.h"
 #include "view/tessel20_view.h"
 
 #include <QApplication>
@@ -151,6 +155,7 @@ void QtDocHost::updateAllViews()
 {
     if (CMainFrame* f = mApp.frame()) {
         f->view()->documentChanged();
+        f->windows().refreshNavigator();
         f->setWindowTitleFromDocument();
     }
 }
@@ -173,6 +178,79 @@ void QtDocHost::documentEmptied()
 void QtDocHost::releaseMouseCapture()
 {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+}
+
+void QtDocHost::imageRectChanged(const Rect& r)
+{
+    if (CMainFrame* f = mApp.frame())
+        f->view()->imageRectChanged(QRect(r.x, r.y, r.width, r.height));
+}
+
+void QtDocHost::beep()
+{
+    QApplication::beep();
+}
+
+void QtDocHost::currentColorChanged()
+{
+    if (CMainFrame* f = mApp.frame()) f->refreshColorSwatches();
+}
+
+void QtDocHost::showColorInformation(const CFlossColor& c)
+{
+    // String 14 of the table, filled as the program always has.
+    const QString text =
+        QStringLiteral("Name: %1\nCatalog No: %2\nBrand: %3\nRed: %4, Green: %5, Blue: %6")
+            .arg(QString::fromStdString(c.name))
+            .arg(c.catalogNumber)
+            .arg(QString::fromStdString(c.brand))
+            .arg(int(c.red))
+            .arg(int(c.green))
+            .arg(int(c.blue));
+    mApp.messageBox(text, 0x40);
+}
+
+WA QtDocHost::askInsertPicture()
+{
+    CMainFrame* f = mApp.frame();
+    if (!f) return WA();
+    const WA picture = f->transfer().choosePicture();
+    return picture.isNull() ? WA() : toTrueColor(picture);
+}
+
+bool QtDocHost::controlKeyDown() const
+{
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+
+std::optional<TextChoice> QtDocHost::runAddTextDialog(const TextChoice& start)
+{
+    return dialogs::addText(mApp.frame(), start);
+}
+
+WA QtDocHost::renderTextMask(const TextChoice& text)
+{
+    return dialogs::renderTextMask(text);
+}
+
+void QtDocHost::closeRegionWindow()
+{
+    if (CMainFrame* f = mApp.frame()) f->windows().closeRegionWindow();
+}
+
+void QtDocHost::refreshNavigator()
+{
+    if (CMainFrame* f = mApp.frame()) f->windows().refreshNavigator();
+}
+
+void QtDocHost::closeNavigator()
+{
+    if (CMainFrame* f = mApp.frame()) f->windows().closeNavigator();
+}
+
+void QtDocHost::showNavigatorIfWanted()
+{
+    if (CMainFrame* f = mApp.frame()) f->windows().showNavigatorIfWanted();
 }
 
 void QtDocHost::setPreviewTable(const PreviewTable* table)

@@ -41,6 +41,18 @@ public:
     void resetScrollSizes() override;
     void documentEmptied() override;
     void releaseMouseCapture() override;
+    void imageRectChanged(const Rect& rect) override;
+    void beep() override;
+    void currentColorChanged() override;
+    void showColorInformation(const CFlossColor& color) override;
+    WA askInsertPicture() override;
+    bool controlKeyDown() const override;
+    void closeRegionWindow() override;
+    std::optional<TextChoice> runAddTextDialog(const TextChoice& start) override;
+    WA renderTextMask(const TextChoice& text) override;
+    void refreshNavigator() override;
+    void closeNavigator() override;
+    void showNavigatorIfWanted() override;
     void setPreviewTable(const PreviewTable* table) override;
     void popupMenu(int menu) override;
     bool handleCommand(int id) override;

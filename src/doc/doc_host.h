@@ -60,6 +60,13 @@ struct ResizeChoice {
     int height = 0;
 };
 
+// The "Add text" dialog's values: the line of text and its font.
+struct TextChoice {
+    std::string text;
+    std::string fontFamily = "Arial";
+    int pointSize = 12;
+};
+
 struct PosterizeLevels {
     int red = 4;
     int green = 4;
@@ -145,6 +152,31 @@ public:
     virtual void closeNavigator() {}
     virtual void documentEmptied() {}
     virtual void releaseMouseCapture() {}
+    // Pixels of the converted picture, index map and pattern changed inside
+    // `rect` (image coordinates, y upwards): repaint that part only.
+    virtual void imageRectChanged(const Rect& /*rect*/) {}
+    // The information beep (a tool clicked outside the picture).
+    virtual void beep() {}
+    // The current colour was picked from the picture: refresh its displays.
+    virtual void currentColorChanged() {}
+    virtual void showColorInformation(const CFlossColor& /*color*/) {}
+    // The picture for "Insert picture", chosen with the picture open dialog,
+    // as true colour; null when cancelled or unreadable (the host has then
+    // said why).
+    virtual WA askInsertPicture() { return {}; }
+    // Whether the Ctrl key is held now ("Insert picture" keeps proportions).
+    virtual bool controlKeyDown() const { return false; }
+    // The "Add text" dialog; nothing on Cancel.
+    virtual std::optional<TextChoice> runAddTextDialog(const TextChoice& /*start*/)
+    {
+        return std::nullopt;
+    }
+    // The text drawn for placing: an 8-bit image (type 8), 255 where the
+    // text's pixels are and 0 elsewhere, as wide as the text and one blank
+    // plus 2 and as tall as the font plus 2. Null when it cannot be made.
+    virtual WA renderTextMask(const TextChoice& /*text*/) { return {}; }
+    // The floating "Select Region" window closes (a drawing tool was chosen).
+    virtual void closeRegionWindow() {}
     virtual void dropFloatingObjects() {} // pending text object, floating inserted picture
     virtual void setPreviewTable(const PreviewTable* /*table*/) {}
     // Popup menu of a task-bar button at the cursor (menu: 0 Rotate, 1 Filters,

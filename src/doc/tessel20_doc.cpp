@@ -2,6 +2,7 @@
 
 #include "doc/tessel20_doc.h"
 
+#include "doc/pattern_tools.h"
 #include "doc/strings.h"
 #include "pattern/pattern_generator.h"
 
@@ -12,7 +13,8 @@ namespace pigmenta {
 
 CTessel20Doc::CTessel20Doc(DocHost& host, Settings& settings, DocPaths paths, ToolSite* toolSite)
     : mHost(host), mSettings(settings), mPaths(std::move(paths)), mToolSite(toolSite),
-      mParams(settings, mPaths.brandFolder), mTitle(LoadString(str::Untitled))
+      mParams(settings, mPaths.brandFolder), mTools(std::make_unique<PatternTools>(*this)),
+      mTitle(LoadString(str::Untitled))
 {
     mPaintable.readSettings(settings);
     if (mToolSite) {
@@ -83,6 +85,7 @@ bool CTessel20Doc::ReplacePicture(WA picture, int origin, const std::string& pat
 
 void CTessel20Doc::leavePatternToolContext()
 {
+    mTools->cancel();
     mCurrentTool = TOOL_NONE;
     mSelection.reset();
     mHost.dropFloatingObjects();
@@ -172,6 +175,7 @@ void CTessel20Doc::ViewInitial()
     mSelection.reset();
     mStage = 0;
     mHost.releaseMouseCapture();
+    mTools->cancel();
     mCurrentTool = TOOL_NONE;
     mHost.dropFloatingObjects();
     mHost.updateAllViews();

@@ -35,6 +35,7 @@
 namespace pigmenta {
 
 class ToolSite;
+class PatternTools;
 
 struct CommandState {
     bool enabled = false;
@@ -148,6 +149,9 @@ public:
     bool patternEdited() const { return mPatternEdited; }
     void setPatternEdited(bool edited) { mPatternEdited = edited; }
     bool patternToolContextActive() const { return mPatternToolContext; }
+    // The drawing and fill tools' gestures (mouse entries from the view).
+    PatternTools& tools() { return *mTools; }
+    const PatternTools& tools() const { return *mTools; }
 
     // The image the view shows: the edited picture while editing, else the
     // image of the displayed stage (null when neither picture exists).
@@ -285,6 +289,7 @@ private:
     int mCurrentTool = TOOL_NONE;
     bool mPatternEdited = false;
     bool mPatternToolContext = false; // the view was last switched to the pattern
+    std::unique_ptr<PatternTools> mTools;
 
     PictureHistory mPictureHistory;
     ProjectHistory mProjectHistory;

@@ -4,6 +4,8 @@
 
 #include "doc/tessel20_doc.h"
 
+#include "doc/pattern_tools.h"
+
 namespace pigmenta {
 
 namespace {
@@ -33,11 +35,7 @@ bool isHostCommand(int id)
     case cmd::PrintSymbolChart:
     case cmd::FilePrint:
     case cmd::FilePrintPreview:
-    case cmd::Text:
-    case cmd::InsertPicture:
     case cmd::ClearSelected:
-    case cmd::FillSelected:
-    case cmd::FillSelection:
     case cmd::ColorPaletteWindow:
     case cmd::Navigator:
         return true;
@@ -50,7 +48,7 @@ bool isHostCommand(int id)
 
 void CTessel20Doc::armTool(int tool)
 {
-    mCurrentTool = mCurrentTool == tool ? TOOL_NONE : tool;
+    mTools->choose(tool);
 }
 
 void CTessel20Doc::OnCommand(int id)
@@ -107,9 +105,13 @@ void CTessel20Doc::OnCommand(int id)
     case cmd::Line: armTool(TOOL_LINE); break;
     case cmd::Rectangle: armTool(TOOL_RECTANGLE); break;
     case cmd::Ellipse: armTool(TOOL_ELLIPSE); break;
-    case cmd::PickColor: armTool(TOOL_PICK_COLOR); break;
-    case cmd::ColorInfo: armTool(TOOL_COLOR_INFO); break;
-    case cmd::ChangeColor: armTool(TOOL_CHANGE_COLOR); break;
+    case cmd::PickColor: mTools->chooseOneShot(TOOL_PICK_COLOR); break;
+    case cmd::ColorInfo: mTools->chooseOneShot(TOOL_COLOR_INFO); break;
+    case cmd::ChangeColor: mTools->chooseOneShot(TOOL_CHANGE_COLOR); break;
+    case cmd::FillSelected: mHost.popupMenu(POPUP_FILL); break;
+    case cmd::Text: mTools->addText(); break;
+    case cmd::FillSelection: mTools->fillSelection(); break;
+    case cmd::InsertPicture: mTools->insertPicture(mHost.controlKeyDown()); break;
     case cmd::SelectArea: armTool(TOOL_SELECT_AREA); break;
     case cmd::RemoveSpots: RemoveSpotsCommand(); break;
     case cmd::PenRound: SetPenShape(1); break;
@@ -177,8 +179,8 @@ CommandState CTessel20Doc::UpdateCommand(int id) const
     case cmd::SelectAll: return on(mStage == 0 ? init : conv);
     case cmd::SelectNone:
     case cmd::SelectInvert:
-    case cmd::FillSelection:
         return on(mSelection != nullptr);
+    case cmd::FillSelection: return on(patternTool && mSelection != nullptr);
     case cmd::ViewInitial: return on(init, mStage == 0);
     case cmd::ViewConverted: return on(init && !edit, mStage == 1);
     case cmd::ViewPattern: return on(init && !edit, mStage == 2);

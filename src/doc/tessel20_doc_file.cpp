@@ -4,6 +4,7 @@
 #include "doc/tessel20_doc.h"
 
 #include "doc/image_block.h"
+#include "doc/pattern_tools.h"
 #include "doc/strings.h"
 #include "palette/atomic_file.h"
 #include "palette/paint_brand.h"
@@ -60,6 +61,7 @@ bool patternImagesConsistent(const WA& converted, const WA& indexMap, const WA& 
 
 void CTessel20Doc::DeleteContents()
 {
+    mTools->cancel();
     if (mEditing) FinishPictureEditing();
     mInitial.reset();
     mSelection.reset();

@@ -284,11 +284,8 @@ QRect CTessel20View::pictureWindowRect() const
 }
 
 // --- mouse ------------------------------------------------------------------------------
-
-bool CTessel20View::mouseToDocument(QMouseEvent& /*event*/)
-{
-    return false;
-}
+// The document's tools first (tessel20_view_tools.cpp), then the region
+// selector, then the scroll view's own handling.
 
 void CTessel20View::mousePressEvent(QMouseEvent* event)
 {
@@ -297,7 +294,9 @@ void CTessel20View::mousePressEvent(QMouseEvent* event)
         mDragging = true;
         viewport()->grabMouse();
     }
-    if (mouseToDocument(*event)) return;
+    const bool consumed = mouseToDocument(*event) || mouseToSelector(*event);
+    afterMouse();
+    if (consumed) return;
     if (event->button() == Qt::RightButton) {
         // At every stage: Undo and Redo serve picture edits too; the drawing
         // entries are disabled where they do not apply.
@@ -309,17 +308,20 @@ void CTessel20View::mousePressEvent(QMouseEvent* event)
 
 void CTessel20View::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool consumed = mouseToDocument(*event);
+    const bool consumed = mouseToDocument(*event) || mouseToSelector(*event);
     if (event->button() == Qt::LeftButton && mDragging) {
         mDragging = false;
         viewport()->releaseMouse();
     }
+    afterMouse();
     if (!consumed) CKestrunScrollView::mouseReleaseEvent(event);
 }
 
 void CTessel20View::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!mouseToDocument(*event)) CKestrunScrollView::mouseMoveEvent(event);
+    const bool consumed = mouseToDocument(*event) || mouseToSelector(*event);
+    afterMouse();
+    if (!consumed) CKestrunScrollView::mouseMoveEvent(event);
 }
 
 void CTessel20View::mouseDoubleClickEvent(QMouseEvent* event)
@@ -328,7 +330,9 @@ void CTessel20View::mouseDoubleClickEvent(QMouseEvent* event)
         mDragging = true;
         viewport()->grabMouse();
     }
-    if (!mouseToDocument(*event)) CKestrunScrollView::mouseDoubleClickEvent(event);
+    const bool consumed = mouseToDocument(*event) || mouseToSelector(*event);
+    afterMouse();
+    if (!consumed) CKestrunScrollView::mouseDoubleClickEvent(event);
 }
 
 void CTessel20View::wheelEvent(QWheelEvent* event)

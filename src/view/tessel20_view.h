@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QLine>
+#include <QPainterPath>
 #include <QPixmap>
 
 #include <optional>
@@ -27,6 +28,8 @@ class QMenu;
 class QMouseEvent;
 
 namespace pigmenta {
+
+class RegionSelector;
 
 class CTessel20View : public CKestrunScrollView {
     Q_OBJECT
@@ -96,6 +99,13 @@ public:
     // True between a left button press on the view and its release.
     bool isDragging() const { return mDragging; }
 
+    // --- selection gestures ------------------------------------------------------------
+    // While the "Select Region" window is open, mouse events the document's
+    // tools leave go to its selector (null: none). The selector must outlive
+    // its use here.
+    void setRegionSelector(RegionSelector* selector);
+    RegionSelector* regionSelector() const { return mSelector; }
+
 signals:
     void printRequested(int subject, bool preview);
     void zoomChanged();
@@ -103,7 +113,6 @@ signals:
 protected:
     // Every mouse event goes here first with the window point in
     // event.position(); true when the document's current tool consumed it.
-    // The pattern tools take this over; until then nothing is consumed.
     virtual bool mouseToDocument(QMouseEvent& event);
 
     void paintEvent(QPaintEvent* event) override;
@@ -113,6 +122,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     // Ctrl+wheel zooms about the point under the mouse; the plain wheel scrolls.
     void wheelEvent(QWheelEvent* event) override;
+    // Escape drops the drag, selection gesture or waiting text in progress.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -135,6 +146,18 @@ private:
     const QImage& reducedImage(const QImage& source);
     void dropCaches();
 
+    // Mouse events the tools left, to the region selector; true when taken.
+    bool mouseToSelector(QMouseEvent& event);
+    // After every mouse event: repaint where the rubber outline was and is,
+    // and choose the cursor.
+    void afterMouse();
+    void updateCursor();
+    // The rubber outlines of a tool drag or a selection gesture, in window
+    // coordinates, as a painter path; empty when none.
+    QPainterPath rubberPath() const;
+    void paintRubber(QPainter& painter);
+    void paintTextPreview(QPainter& painter, const WA& mask, const Rect& rect);
+
     CTessel20Doc& mDoc;
     ZoomRatio mZoom;
     QPoint mSavedPosition; // image pixels, kept across a zoom
@@ -146,6 +169,8 @@ private:
     QPixmap mTile;
     const PreviewTable* mPreview = nullptr;
     bool mDragging = false;
+    RegionSelector* mSelector = nullptr;
+    QRect mRubberShown;     // window area of the rubber outline painted last
     QDeadlineTimer mSettle; // see keepFitWhileSettling; expired by default
     int mWheelZoom = 0; // eighths of a degree of Ctrl+wheel not yet turned into zoom steps
 

@@ -71,6 +71,7 @@ void CTessel20View::paintEvent(QPaintEvent* event)
     for (const QRect& r : onPicture)
         paintPicture(painter, source, r);
     if (mDoc.selection()) paintSelection(painter, onPicture);
+    paintRubber(painter);
 }
 
 // With nothing to show, a newcomer is told where a project starts.

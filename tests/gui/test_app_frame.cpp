@@ -10,6 +10,7 @@
 #include "app/dialogs/general_options_dialog.h"
 #include "app/dialogs/pattern_size_dialog.h"
 #include "app/dialogs/rotate_dialog.h"
+#include "app/frame_windows.h"
 #include "app/main_frame.h"
 #include "app/pattern_app.h"
 #include "app/progress_window.h"
@@ -717,4 +718,106 @@ TEST(AppFrame, ASavedProjectJoinsTheRecentList)
     EXPECT_FALSE(run.doc().isModified());
     ASSERT_FALSE(run.app->recentFiles().isEmpty());
     EXPECT_EQ(run.app->recentFiles().front(), q(project));
+}
+
+TEST(AppFrame, SelectRegionWindowTakesTheViewsGesturesUntilADrawingToolIsChosen)
+{
+    TempDir dir;
+    AppRun run(dir, 1);
+    ASSERT_TRUE(run.start());
+    CMainFrame& f = run.frame();
+    EXPECT_FALSE(f.action(cmd::SelectRegion)->isEnabled());
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
+    f.refreshCommandStates();
+    f.action(cmd::Prepare)->trigger();
+    ASSERT_TRUE(run.doc().hasConverted());
+    f.refreshCommandStates();
+    ASSERT_TRUE(f.action(cmd::SelectRegion)->isEnabled());
+
+    f.action(cmd::SelectRegion)->trigger();
+    ASSERT_TRUE(f.windows().regionWindowShown());
+    EXPECT_TRUE(f.action(cmd::SelectRegion)->isChecked());
+    CTessel20View* view = f.view();
+    ASSERT_NE(view->regionSelector(), nullptr);
+    const QPoint a = view->imageToWindow(QRect(10, 10, 1, 1)).center();
+    const QPoint b = view->imageToWindow(QRect(60, 40, 1, 1)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(view->viewport(), b);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, b);
+    ASSERT_NE(run.doc().selection(), nullptr);
+    EXPECT_TRUE(run.doc().selection()->contains(30, 20));
+    f.refreshCommandStates(); // as when a menu opens
+    EXPECT_TRUE(f.action(cmd::FillSelection)->isEnabled());
+
+    f.action(cmd::Pen)->trigger();
+    EXPECT_FALSE(f.windows().regionWindowShown());
+    EXPECT_EQ(view->regionSelector(), nullptr);
+}
+
+TEST(AppFrame, NavigatorCommandTogglesTheWindowAndKeepsItsPlace)
+{
+    TempDir dir;
+    AppRun run(dir, 1);
+    ASSERT_TRUE(run.start());
+    CMainFrame& f = run.frame();
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
+    f.refreshCommandStates();
+    if (f.windows().navigatorShown()) f.action(cmd::Navigator)->trigger(); // shown as last time
+    EXPECT_FALSE(f.windows().navigatorShown());
+    EXPECT_FALSE(f.action(cmd::Navigator)->isChecked());
+
+    f.action(cmd::Navigator)->trigger();
+    ASSERT_TRUE(f.windows().navigatorShown());
+    EXPECT_TRUE(f.action(cmd::Navigator)->isChecked());
+    f.windows().navigator()->move(123, 77);
+    const QPoint placed = f.windows().navigator()->pos();
+    f.action(cmd::Navigator)->trigger();
+    EXPECT_FALSE(f.windows().navigatorShown());
+    EXPECT_EQ(run.app->store().getInt("NAVIGATORPAL", "POSX", -1), placed.x());
+    f.action(cmd::Navigator)->trigger();
+    EXPECT_EQ(f.windows().navigator()->pos(), placed);
+}
+
+TEST(AppFrame, InsertPictureReadsTheChosenFileIntoTheSelectionOrSaysWhyNot)
+{
+    TempDir dir;
+    AppRun run(dir, 1);
+    ASSERT_TRUE(run.start());
+    CMainFrame& f = run.frame();
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
+    f.refreshCommandStates();
+    f.action(cmd::Prepare)->trigger();
+    ASSERT_TRUE(run.doc().hasConverted());
+    run.doc().setSelection(CreateRectFrg(Rect{10, 10, 50, 40}));
+    std::vector<QString> errors;
+    QString chosen;
+    f.transfer().setErrorSink([&](const QString& m) { errors.push_back(m); });
+    f.transfer().setOpenChooser([&](QWidget*, const QString&) { return chosen; });
+
+    // A file that only looks like a picture: the usual message, nothing changes.
+    chosen = q(dir.file("broken.png"));
+    {
+        QFile out(chosen);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("\x89PNG not really");
+    }
+    const WA pattern = run.doc().paintingPattern();
+    const int steps = run.doc().projectHistory().undoStack().size();
+    f.refreshCommandStates();
+    f.action(cmd::InsertPicture)->trigger();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(run.doc().projectHistory().undoStack().size(), steps);
+    EXPECT_TRUE(run.doc().paintingPattern().sharesPixelsWith(pattern));
+
+    // A real picture in the colour of a paint: the selection takes that paint.
+    const CFlossColor& paint = run.doc().params().colors().at(1);
+    QImage solid(30, 30, QImage::Format_RGB888);
+    solid.fill(QColor(paint.red, paint.green, paint.blue));
+    chosen = q(dir.file("solid.png"));
+    ASSERT_TRUE(solid.save(chosen));
+    f.action(cmd::InsertPicture)->trigger();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(run.doc().projectHistory().undoStack().size(), steps + 1);
+    const WA& index = run.doc().indexMap();
+    EXPECT_EQ(index.row(30)[30], 1);
 }
