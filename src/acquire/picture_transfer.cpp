@@ -27,7 +27,10 @@ const QString kDibFormat =
 const QString kBmpFormats[] = {QStringLiteral("image/bmp"), QStringLiteral("image/x-bmp")};
 
 // The folder of a chosen file, without a trailing separator (the root stays "/").
-QString folderOfFile(const QString& path) { return QFileInfo(path).absolutePath(); }
+QString folderOfFile(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
 
 WA fromBytes(const QByteArray& bytes, bool fileHeader)
 {
@@ -65,12 +68,13 @@ bool PictureTransfer::loadPicture()
     const QString startDir = handOver(kOpenDir, mFolders.images);
     const QString path = mOpenChooser ? mOpenChooser(mParent, startDir) : QString();
     if (path.isEmpty()) return false;
-    QString error;
-    WA picture = pigmenta::loadPicture(path, &error);
+    QString error, warning;
+    WA picture = pigmenta::loadPicture(path, &error, &warning);
     if (picture.isNull()) {
         reportError(error);
         return false;
     }
+    if (!warning.isEmpty()) reportError(warning);
     // The folder counts as used even if the user then keeps the current project.
     mFolders.images = folderOfFile(path);
     return mDoc.ReplacePicture(std::move(picture), ORIGIN_FILE, path.toStdString());
@@ -125,13 +129,14 @@ bool PictureTransfer::pastePicture()
 
 bool PictureTransfer::loadFromTemporaryFile(const QString& path)
 {
-    QString error;
-    WA picture = pigmenta::loadPicture(path, &error);
+    QString error, warning;
+    WA picture = pigmenta::loadPicture(path, &error, &warning);
     if (picture.isNull()) {
         QFile::remove(path);
         reportError(error);
         return false;
     }
+    if (!warning.isEmpty()) reportError(warning);
     if (!mDoc.ReplacePicture(std::move(picture), ORIGIN_DEVICE, std::string())) return false;
     QFile::remove(path);
     return true;

@@ -1,6 +1,8 @@
 // pigmenta-cli info PROJECT.mop: what a project holds, as JSON.
 
 #include "acquire/data_folders.h"
+#include "acquire/system_path.h"
+#include "cli/cli_report.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "doc/tessel20_doc.h"
@@ -60,21 +62,23 @@ void writeColors(JsonWriter& json, const CTesselParams& params)
 
 int runInfo(const QStringList& args)
 {
+    const char* usage = "usage: pigmenta-cli info PROJECT.mop\n"
+                        "  prints what a project holds as JSON: its stage, images, paints\n";
+    if (wantsHelp(args)) return printHelp(usage);
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: pigmenta-cli info PROJECT.mop\n");
+        std::fputs(usage, stderr);
         return 2;
     }
-    const std::string path = args.first().toStdString();
+    if (args.first().startsWith(QLatin1Char('-')))
+        return reportUsage(QStringLiteral("unknown option %1").arg(args.first()), usage);
+    const std::string path = systemPath(args.first());
     QuietHost host;
     MemorySettings settings; // the user's settings stay untouched
     try {
         CTessel20Doc doc(host, settings, DocPaths{shippedBrandFolder().toStdString()});
         std::string error;
         if (!doc.OnOpenDocument(path, &error)) {
-            if (error.empty()) error = "not a project file (the extension must be .mop)";
-            if (error.find(path) == std::string::npos) error = path + ": " + error;
-            std::fprintf(stderr, "pigmenta-cli: %s\n", error.c_str());
-            return 1;
+            return reportError(openError(path, error));
         }
         JsonWriter json;
         json.beginObject();
@@ -99,14 +103,14 @@ int runInfo(const QStringList& args)
         json.value(info.usedColors);
         json.key("brands");
         json.beginArray();
-        for (const std::string& b : info.brands) json.value(b);
+        for (const std::string& b : info.brands)
+            json.value(b);
         json.endArray();
         json.endObject();
         std::fputs(json.text().c_str(), stdout);
-        return 0;
+        return finishOutput();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pigmenta-cli: %s\n", e.what());
-        return 1;
+        return reportError(pathFromSystem(e.what()));
     }
 }
 

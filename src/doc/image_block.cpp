@@ -1,5 +1,7 @@
 #include "doc/image_block.h"
 
+#include "pattern/resource_limits.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -36,8 +38,8 @@ public:
     explicit Deflater(Kind kind)
     {
         // Default level, window and memory: what deflateInit would choose.
-        if (deflateInit2(&mZ, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kind == RawStream ? -MAX_WBITS : MAX_WBITS,
-                         8, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&mZ, Z_DEFAULT_COMPRESSION, Z_DEFLATED,
+                         kind == RawStream ? -MAX_WBITS : MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             throw ArchiveError(ArchiveError::FileError, "cannot start compression");
     }
     ~Deflater() { deflateEnd(&mZ); }
@@ -164,7 +166,8 @@ public:
         : mImage(image), mPlan(plan), mDone(size_t(plan.count))
     {
         try {
-            for (unsigned i = 0; i < threads; ++i) mWorkers.emplace_back([this] { work(); });
+            for (unsigned i = 0; i < threads; ++i)
+                mWorkers.emplace_back([this] { work(); });
         } catch (...) {
             stop(); // or the started workers would wait for a taker forever
             throw;
@@ -207,7 +210,8 @@ private:
             {
                 std::unique_lock lock(mMutex);
                 mChanged.wait(lock, [&] {
-                    return mStop || mNextToClaim >= mPlan.count || mNextToClaim < mNextToTake + kInFlight;
+                    return mStop || mNextToClaim >= mPlan.count ||
+                           mNextToClaim < mNextToTake + kInFlight;
                 });
                 if (mStop || mNextToClaim >= mPlan.count) return;
                 c = mNextToClaim++;
@@ -235,7 +239,7 @@ private:
     const WA& mImage;
     const ChunkPlan mPlan;
     std::mutex mMutex;
-    std::condition_variable mChanged; // a chunk finished or was taken, or stop
+    std::condition_variable mChanged;                  // a chunk finished or was taken, or stop
     std::vector<std::optional<CompressedChunk>> mDone; // finished, not yet taken
     int mNextToClaim = 0;
     int mNextToTake = 0;
@@ -257,13 +261,16 @@ void writeChunk(ArchiveWriter& ar, const CompressedChunk& chunk)
 void writeCompressedRows(ArchiveWriter& ar, const WA& image, size_t chunkBytes)
 {
     const ChunkPlan plan = planChunks(image, chunkBytes);
-    const unsigned threads = std::min({kMaxThreads, std::thread::hardware_concurrency(), unsigned(plan.count)});
+    const unsigned threads =
+        std::min({kMaxThreads, std::thread::hardware_concurrency(), unsigned(plan.count)});
     if (threads < 2) {
-        for (int c = 0; c < plan.count; ++c) writeChunk(ar, compressChunk(image, plan, c));
+        for (int c = 0; c < plan.count; ++c)
+            writeChunk(ar, compressChunk(image, plan, c));
         return;
     }
     ChunkPipeline pipeline(image, plan, threads);
-    for (int c = 0; c < plan.count; ++c) writeChunk(ar, pipeline.take(c));
+    for (int c = 0; c < plan.count; ++c)
+        writeChunk(ar, pipeline.take(c));
 }
 
 // The rows' compressed bytes are one stream cut at row boundaries: each row's
@@ -337,7 +344,8 @@ WA readImageBlock(ArchiveReader& ar, bool compressed)
         uint8_t bytes[1024];
         ar.readBytes(bytes, sizeof bytes);
         for (int i = 0; i < 256; ++i)
-            pal[i] = PALETTEENTRY{bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+            pal[i] =
+                PALETTEENTRY{bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
     }
     // Before allocating: the rows must be describable by the bytes left.
     const uint64_t rawBytes = uint64_t(stride) * uint64_t(height);
@@ -347,13 +355,18 @@ WA readImageBlock(ArchiveReader& ar, bool compressed)
     } else {
         ar.require(rawBytes);
     }
+    // A size the data can describe but the program will not hold: said as
+    // such, not as a damaged file.
+    if (const auto problem = pictureSizeProblem(width, height))
+        throw ArchiveError(ArchiveError::TooLarge, *problem);
     WA image = WA::create(uint32_t(kind), width, height, kind == WA_PAL256 ? pal : nullptr);
     if (image.isNull()) corrupt("image too large");
     if (compressed) {
         readCompressedRows(ar, image);
     } else {
         WAPIX pix(image, 1);
-        for (int y = 0; y < height; ++y) ar.readBytes(pix.GetWritableRow(y), size_t(stride));
+        for (int y = 0; y < height; ++y)
+            ar.readBytes(pix.GetWritableRow(y), size_t(stride));
     }
     return image;
 }

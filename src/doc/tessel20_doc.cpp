@@ -71,6 +71,8 @@ bool CTessel20Doc::ReplacePicture(WA picture, int origin, const std::string& pat
     mOrigin = origin;
     mInitial = std::move(picture);
     releasePatternImages();
+    // A pasted or scanned picture exists nowhere else: losing it must be asked.
+    if (origin != ORIGIN_FILE) mModified = true;
 
     mHost.updateAllViews();
     mHost.resetScrollSizes();
@@ -216,6 +218,7 @@ void CTessel20Doc::PaintingColors()
     }
     const CTesselParams previous(mParams);
     mParams.copyFrom(*chosen);
+    mPaletteFromFile = false; // the user's own choice now, kept for the next project
 
     if (reconvert && !mParams.paletteFixed() && mPipeline) {
         const int count = std::min(mParams.neededNumColors(), 256);
@@ -382,7 +385,8 @@ PatternInfo CTessel20Doc::patternInfo() const
     bool used[256] = {};
     for (int y = 0; y < mIndexMap.height(); ++y) {
         const uint8_t* row = mIndexMap.row(y);
-        for (int x = 0; x < mIndexMap.width(); ++x) used[row[x]] = true;
+        for (int x = 0; x < mIndexMap.width(); ++x)
+            used[row[x]] = true;
     }
     const std::vector<CFlossColor>& colors = mParams.colors();
     for (int i = 0; i < 256; ++i) {

@@ -34,7 +34,12 @@ void CTessel20Doc::takeOverSnapshot(ProjectSnapshot&& s)
     mOrigin = s.origin;
 }
 
-void CTessel20Doc::PushPictureUndo() { mPictureHistory.push(mEdited); }
+void CTessel20Doc::PushPictureUndo()
+{
+    // An edited picture is a change the user would lose, prepared or not.
+    mModified = true;
+    mPictureHistory.push(mEdited);
+}
 
 void CTessel20Doc::PushProjectUndo()
 {
@@ -128,7 +133,8 @@ void CTessel20Doc::RecolorToPalette(const CTesselParams& previous)
 {
     if (!hasConverted() || mParams.colorCount() == 0) return;
     std::vector<Rgb> palette;
-    for (const CFlossColor& c : mParams.colors()) palette.push_back(Rgb{c.red, c.green, c.blue});
+    for (const CFlossColor& c : mParams.colors())
+        palette.push_back(Rgb{c.red, c.green, c.blue});
     NearestColor nearest(palette);
     uint8_t moveTo[256];
     for (int i = 0; i < 256; ++i) {

@@ -1,6 +1,7 @@
 #include "palette/paint_brand.h"
 
 #include "palette/path_util.h"
+#include "palette/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pigmenta {
 
@@ -35,7 +36,10 @@ Line lineAt(std::string_view data, size_t begin)
     return {begin, end, lf + 1};
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
 // atoi on a field: leading blanks skipped, an optional sign, then decimal
 // digits up to the first non-digit. Unlike atoi it never skips a line break
@@ -44,7 +48,8 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 int32_t convertNumber(std::string_view s)
 {
     size_t i = 0;
-    while (i < s.size() && isBlank(s[i])) ++i;
+    while (i < s.size() && isBlank(s[i]))
+        ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     constexpr int64_t kLimit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
@@ -56,7 +61,10 @@ int32_t convertNumber(std::string_view s)
                                        std::numeric_limits<int32_t>::max()));
 }
 
-uint8_t lowByte(int32_t v) { return uint8_t(uint32_t(v) & 0xffu); }
+uint8_t lowByte(int32_t v)
+{
+    return uint8_t(uint32_t(v) & 0xffu);
+}
 
 // Parses one paint line into `out`. The commas after name, catalogue number,
 // red and green must lie on the line; a line without them is outside the
@@ -120,25 +128,32 @@ CPaintBrand CPaintBrand::Parse(std::string_view data, const std::string& path)
 
 CPaintBrand CPaintBrand::Load(const std::string& path)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    std::string why;
+    const int fd = openRegularFile(path, &why);
+    if (fd < 0) throw BrandFileError("Cannot open brand file \"" + path + "\": " + why);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
         throw BrandFileError("Cannot open brand file \"" + path + "\": " + std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
-        throw BrandFileError("Cannot open brand file \"" + path + "\": not a regular file");
-
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        throw BrandFileError("Cannot open brand file \"" + path + "\": " + std::strerror(errno));
+    }
     std::string data;
     char buf[16 * 1024];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.append(buf, n);
     const bool failed = std::ferror(f) != 0;
     const int err = errno;
     std::fclose(f);
     if (failed)
         throw BrandFileError("Cannot read brand file \"" + path + "\": " + std::strerror(err));
-    return Parse(data, path);
+    // Brand files are single-byte text. A NUL byte means something else (a
+    // program, a picture, text in UTF-16), and a file that yields no paint
+    // is not a brand either: both would otherwise be offered as a brand with
+    // garbage or nothing in it.
+    CPaintBrand brand = Parse(data, path);
+    if (data.find('\0') != std::string::npos || brand.paints.empty())
+        throw BrandFileError("\"" + path + "\" is not a brand file");
+    return brand;
 }
 
 int CPaintBrand::FindByColor(uint8_t red, uint8_t green, uint8_t blue) const

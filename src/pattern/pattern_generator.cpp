@@ -1,5 +1,7 @@
 #include "pattern/pattern_generator.h"
 
+#include "pattern/resource_limits.h"
+
 #include "doc/tessel20_doc.h"
 #include "palette/paint_brand.h"
 #include "pattern/color_correction.h"
@@ -24,11 +26,11 @@ constexpr int kRowsPerBlock = 64;
 double pageInches(int size, bool height)
 {
     static const double kPages[5][2] = {
-        {8.5, 11.0},                              // letter
-        {8.5, 14.0},                              // legal
-        {7.5, 10.5},                              // executive
-        {8.26771653543307, 11.69291338582677},    // A4
-        {5.826771653543307, 8.26771653543307},    // A5
+        {8.5, 11.0},                           // letter
+        {8.5, 14.0},                           // legal
+        {7.5, 10.5},                           // executive
+        {8.26771653543307, 11.69291338582677}, // A4
+        {5.826771653543307, 8.26771653543307}, // A5
     };
     if (size < 0 || size > 4) size = 3;
     return kPages[size][height ? 1 : 0];
@@ -40,15 +42,19 @@ int resolutionDpi(int index)
     return (index >= 0 && index < 6) ? kDpi[index] : 300;
 }
 
-std::string pairText(int a, int b) { return std::to_string(a) + "," + std::to_string(b); }
+std::string pairText(int a, int b)
+{
+    return std::to_string(a) + "," + std::to_string(b);
+}
 
 class StageClock {
 public:
     explicit StageClock(double& into) : mInto(into), mStart(std::chrono::steady_clock::now()) {}
     ~StageClock()
     {
-        mInto += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStart)
-                     .count();
+        mInto +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStart)
+                .count();
     }
 
 private:
@@ -57,8 +63,7 @@ private:
 };
 
 // Runs body(y0, y1) over rows [begin, end) on both cores.
-template <class Body>
-void splitRows(int begin, int end, Body&& body)
+template <class Body> void splitRows(int begin, int end, Body&& body)
 {
     const int n = end - begin;
     if (n < 8) {
@@ -73,7 +78,8 @@ void splitRows(int begin, int end, Body&& body)
 
 } // namespace
 
-GridSize PatternGridSize(const Settings& settings, std::optional<std::pair<int, int>> defaultPrinterPage)
+GridSize PatternGridSize(const Settings& settings,
+                         std::optional<std::pair<int, int>> defaultPrinterPage)
 {
     const int pages = settings.getInt(kSection, "NUMPAGES", 0) + 1;
     if (settings.getInt(kSection, "USECURPRN", 1) != 0 && defaultPrinterPage)
@@ -85,9 +91,26 @@ GridSize PatternGridSize(const Settings& settings, std::optional<std::pair<int, 
     return GridSize{int(pages * double(dpi) * w), int(pages * double(dpi) * h)};
 }
 
-int smoothingWindow(int longerSide) { return std::clamp((longerSide + 29) / 30, 3, 15); }
+GridSize FitPatternGrid(GridSize grid, int pictureWidth, int pictureHeight)
+{
+    const int64_t w = std::max(pictureWidth, 1), h = std::max(pictureHeight, 1);
+    int64_t W = grid.width, H = grid.height;
+    if (h * W <= w * H)
+        H = h * W / w;
+    else
+        W = w * H / h;
+    return GridSize{int(std::max<int64_t>(W, 1)), int(std::max<int64_t>(H, 1))};
+}
 
-int spotWindow(int longerSide) { return std::clamp((longerSide + 79) / 80, 3, 15); }
+int smoothingWindow(int longerSide)
+{
+    return std::clamp((longerSide + 29) / 30, 3, 15);
+}
+
+int spotWindow(int longerSide)
+{
+    return std::clamp((longerSide + 79) / 80, 3, 15);
+}
 
 PatternGenerator::PatternGenerator(ToolSite& site, const Settings& settings)
     : mSite(site), mSettings(settings)
@@ -133,9 +156,19 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     const int dots = std::max(params.dotsPerPatternPixel(), 1);
     int W = grid.width / dots, H = grid.height / dots;
     const WA& initial = doc.initialPicture();
+    if (!initial.isNull()) {
+        // Refused before colours are chosen or anything is allocated.
+        const GridSize fitted = FitPatternGrid({W, H}, initial.width(), initial.height());
+        if (const auto problem = patternSizeProblem(fitted.width, fitted.height)) {
+            host.showError(*problem);
+            return fail(doc, false);
+        }
+    }
 
     const int method = params.tesselMethod();
-    int passes = method == 6 ? 4 : (method == 0 || method == 1 || method == 3 || method == 5) ? 5 : 6;
+    int passes = method == 6                                                  ? 4
+                 : (method == 0 || method == 1 || method == 3 || method == 5) ? 5
+                                                                              : 6;
     if (W != initial.width() && H != initial.height()) ++passes;
 
     if (!params.paletteFixed()) {
@@ -156,6 +189,11 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     // A project holding only a pattern (read from a file) has nothing to convert.
     if (initial.isNull() || params.colorCount() == 0) return false;
 
+    {
+        const GridSize fitted = FitPatternGrid({W, H}, initial.width(), initial.height());
+        W = fitted.width;
+        H = fitted.height;
+    }
     host.progressBegin(passes);
     WA converted = toTrueColor(initial);
     doc.setSelection(nullptr);
@@ -165,14 +203,7 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     doc.releasePatternImages();
     if (converted.isNull()) return fail(doc, false);
 
-    // Fit the grid to the picture's proportions.
     const int64_t w = converted.width(), h = converted.height();
-    if (h * W <= w * H)
-        H = int(h * W / w);
-    else
-        W = int(w * H / h);
-    W = std::max(W, 1);
-    H = std::max(H, 1);
 
     WA pattern = WA::create(WA_PAL256, W, H);
     WA indexMap = WA::create(WA_GREY, W, H);
@@ -189,8 +220,8 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     if (converted.width() != W || converted.height() != H) {
         StageClock clock(mTimings.resize);
         host.progressPass();
-        const std::string values = "{" + pairText(W, H) + "},0," +
-                                   pairText(converted.xDpi(), converted.yDpi());
+        const std::string values =
+            "{" + pairText(W, H) + "},0," + pairText(converted.xDpi(), converted.yDpi());
         WA resized;
         if (!RunToolToNewImage(mSite, "Change_Size", converted, resized, values, "%p,%d,%d,%d"))
             return fail(doc, false);
@@ -284,13 +315,13 @@ bool PatternGenerator::RemoveSpots(CTessel20Doc& doc)
         StageClock clock(mTimings.spots);
         host.progressPass();
         const int k = spotWindow(std::max(W, H));
-        if (!RunToolInPlace(mSite, "median_filt", indexMap, pairText(k, k) + ",0,0",
-                            "%d,%d,%d,%d"))
+        if (!RunToolInPlace(mSite, "median_filt", indexMap, pairText(k, k) + ",0,0", "%d,%d,%d,%d"))
             return fail(doc, true);
 
         host.progressPass();
         std::vector<Rgb> palette;
-        for (const CFlossColor& c : doc.params().colors()) palette.push_back(Rgb{c.red, c.green, c.blue});
+        for (const CFlossColor& c : doc.params().colors())
+            palette.push_back(Rgb{c.red, c.green, c.blue});
         WAPIX bgrRows(doc.convertedPicture(), 1);
         for (int y = 0; y < H; ++y) {
             const uint8_t* idx = indexMap.row(y);
