@@ -1,5 +1,6 @@
 #include "acquire/image_file.h"
 
+#include "acquire/decoder_messages.h"
 #include "acquire/system_path.h"
 #include "palette/archive.h"
 #include "palette/atomic_file.h"
@@ -137,55 +138,6 @@ QImage toQImage(const WA& image)
 
 namespace {
 
-// Decoder messages (libpng, libjpeg, libtiff, colour profiles) arrive through
-// Qt's message handler while a picture is read or written. They are caught
-// here instead of reaching stderr: most are noise about files that read well
-// (an unusual colour profile, an unknown tag), and the few that mean the
-// picture is damaged become one warning the caller shows the user.
-class DecoderMessages {
-public:
-    DecoderMessages() : mPrevious(qInstallMessageHandler(&DecoderMessages::handle))
-    {
-        sActive = this;
-    }
-    ~DecoderMessages()
-    {
-        sActive = nullptr;
-        qInstallMessageHandler(mPrevious);
-    }
-    DecoderMessages(const DecoderMessages&) = delete;
-    DecoderMessages& operator=(const DecoderMessages&) = delete;
-
-    // The first message that says the data is damaged, or empty.
-    const QString& damage() const { return mDamage; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        DecoderMessages* self = sActive;
-        if (!self || type == QtFatalMsg) {
-            if (self && self->mPrevious) self->mPrevious(type, context, text);
-            return;
-        }
-        if (self->mDamage.isEmpty() && meansDamage(text)) self->mDamage = text.trimmed();
-    }
-
-    static bool meansDamage(const QString& text)
-    {
-        static const char* const kSigns[] = {"premature end",    "corrupt",        "truncat",
-                                             "incomplete",       "unexpected end", "short read",
-                                             "extraneous bytes", "invalid",        "crc error"};
-        const QString lower = text.toLower();
-        for (const char* sign : kSigns)
-            if (lower.contains(QLatin1String(sign))) return true;
-        return false;
-    }
-
-    static inline DecoderMessages* sActive = nullptr;
-    QtMessageHandler mPrevious;
-    QString mDamage;
-};
-
 QString pictureError(const QString& path, const QString& why)
 {
     return QStringLiteral("Cannot read the picture %1: %2").arg(path, why);
@@ -221,9 +173,11 @@ WA loadPicture(const QString& path, QString* error, QString* warning)
         return failWith(pictureError(path, file.errorString()));
     }
     DecoderMessages messages;
-    // The extension is a hint only: a picture with the wrong one still reads
-    // by its content.
-    QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
+    // The content decides the format; the extension only helps formats that
+    // cannot be told by their first bytes.
+    QByteArray format = QImageReader::imageFormat(&file);
+    if (format.isEmpty()) format = QFileInfo(path).suffix().toLower().toLatin1();
+    QImageReader reader(&file, format);
     reader.setAutoTransform(true);
     // The decoder's own buffer, 4 bytes a pixel, is the largest one; a decoder
     // that does not tell its size beforehand stops there.
