@@ -20,10 +20,8 @@ struct SaveFormat {
 
 // PNG first: it is the default and loses nothing.
 constexpr SaveFormat kSaveFormats[] = {
-    {"png", "PNG picture", "*.png"},
-    {"jpeg", "JPEG picture", "*.jpg *.jpeg"},
-    {"bmp", "BMP picture", "*.bmp"},
-    {"tiff", "TIFF picture", "*.tif *.tiff"},
+    {"png", "PNG picture", "*.png"},    {"jpeg", "JPEG picture", "*.jpg *.jpeg"},
+    {"bmp", "BMP picture", "*.bmp"},    {"tiff", "TIFF picture", "*.tif *.tiff"},
     {"webp", "WebP picture", "*.webp"},
 };
 
@@ -82,9 +80,11 @@ QString choosePictureToOpen(QWidget* parent, const QString& startDir)
     return dialog.selectedFiles().first();
 }
 
-QString choosePictureToSave(QWidget* parent, const QString& startDir, const QString& suggestedName)
+QString choosePictureToSave(QWidget* parent, const QString& startDir, const QString& suggestedName,
+                            const QString& title)
 {
-    QFileDialog dialog(parent, QStringLiteral("Save Picture As"), startDir);
+    QFileDialog dialog(parent, title.isEmpty() ? QStringLiteral("Save Picture As") : title,
+                       startDir);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(savePictureFilters());

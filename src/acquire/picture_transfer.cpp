@@ -44,7 +44,10 @@ WA fromBytes(const QByteArray& bytes, bool fileHeader)
 PictureTransfer::PictureTransfer(CTessel20Doc& doc, PictureFolders& folders, QString appDir,
                                  QWidget* parent)
     : mDoc(doc), mFolders(folders), mAppDir(std::move(appDir)), mParent(parent),
-      mOpenChooser(choosePictureToOpen), mSaveChooser(choosePictureToSave)
+      mOpenChooser(choosePictureToOpen),
+      mSaveChooser([this](QWidget* parent, const QString& startDir, const QString& name) {
+          return choosePictureToSave(parent, startDir, name, mSaveTitle);
+      })
 {
     mErrorSink = [this](const QString& message) {
         QMessageBox::warning(mParent, QGuiApplication::applicationDisplayName(), message);
@@ -151,9 +154,11 @@ QString PictureTransfer::baseName() const
     return QString::fromStdString(mDoc.displayName());
 }
 
-bool PictureTransfer::exportImage(WA image, QString& folder, const QString& suggestedName)
+bool PictureTransfer::exportImage(WA image, QString& folder, const QString& suggestedName,
+                                  const QString& title)
 {
     if (image.isNull()) return false;
+    mSaveTitle = title;
     const QString startDir = handOver(kSaveDir, folder);
     QString path = mSaveChooser ? mSaveChooser(mParent, startDir, suggestedName) : QString();
     if (path.isEmpty()) return false;
@@ -171,19 +176,22 @@ bool PictureTransfer::savePicture()
 {
     // A copy (shares pixels): the dialog runs an event loop.
     const WA image = mDoc.isEditing() ? mDoc.editedPicture() : mDoc.initialPicture();
-    return exportImage(image, mFolders.images, baseName() + QStringLiteral(".png"));
+    return exportImage(image, mFolders.images, baseName() + QStringLiteral(".png"),
+                       QStringLiteral("Save Picture As"));
 }
 
 bool PictureTransfer::saveConvertedPicture()
 {
     return exportImage(mDoc.convertedPicture(), mFolders.converted,
-                       baseName() + QStringLiteral("-converted.png"));
+                       baseName() + QStringLiteral("-converted.png"),
+                       QStringLiteral("Export Converted Picture"));
 }
 
 bool PictureTransfer::savePattern()
 {
     return exportImage(mDoc.paintingPattern(), mFolders.patterns,
-                       baseName() + QStringLiteral("-pattern.png"));
+                       baseName() + QStringLiteral("-pattern.png"),
+                       QStringLiteral("Export Painting Pattern"));
 }
 
 } // namespace pigmenta

@@ -96,13 +96,16 @@ bool CPatternApp::start(const QStringList& arguments)
 
     // 2. The command line: nothing (new project) or one project to open.
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Turns a picture into a numbered painting pattern."));
+    parser.setApplicationDescription(
+        QStringLiteral("Turns a picture into a numbered painting pattern."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project file (*.mop) to open."),
+    parser.addPositionalArgument(QStringLiteral("project"),
+                                 QStringLiteral("Project file (*.mop) to open."),
                                  QStringLiteral("[PROJECT.mop]"));
     const QCommandLineOption settingsOption(
-        QStringLiteral("settings"), QStringLiteral("Keep the settings in <file> instead of the user's."),
+        QStringLiteral("settings"),
+        QStringLiteral("Keep the settings in <file> instead of the user's."),
         QStringLiteral("file"));
     const QCommandLineOption screenshotOption(
         QStringLiteral("screenshot"),
@@ -144,8 +147,8 @@ bool CPatternApp::start(const QStringList& arguments)
     mToolSite = std::make_unique<ToolSite>();
     registerStandardTools(*mToolSite);
     try {
-        mDoc = std::make_unique<CTessel20Doc>(*mHost, *mStore, DocPaths{mEnv.brandDir.toStdString()},
-                                              mToolSite.get());
+        mDoc = std::make_unique<CTessel20Doc>(
+            *mHost, *mStore, DocPaths{mEnv.brandDir.toStdString()}, mToolSite.get());
     } catch (const std::exception& e) {
         messageBox(QStringLiteral("No paint brand files were found in %1.\n%2")
                        .arg(mEnv.brandDir, QString::fromUtf8(e.what())),
@@ -165,8 +168,11 @@ bool CPatternApp::start(const QStringList& arguments)
         return false;
     }
 
-    // 12. The window, in the chosen interface, at "Start your work".
+    // 12. The window, in the chosen interface, at "Start your work"; a
+    // project opened from the command line then shows its pattern's stage
+    // (the open's own stage change came before the bars existed).
     mFrame->startUp();
+    if (!openPath.isEmpty() && mDoc->hasConverted()) mFrame->selectStage(FRAME_STAGE_PATTERN);
     // Without a window manager (a virtual display) maximising does nothing:
     // start with the screen's working area so the window is usable there too.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -281,17 +287,24 @@ bool CPatternApp::newProject()
 
 bool CPatternApp::openProject(const QString& path)
 {
+    // The message names the file: the user may not know which one failed
+    // (a recent-list entry, a file given on the command line).
+    const auto openFailed = [&](const std::string& error) {
+        QString why = error.empty() ? QString::fromUtf8(LoadString(str::FailedToOpen))
+                                    : QString::fromStdString(error);
+        const QString name = QDir::toNativeSeparators(path);
+        if (!why.contains(name)) why = QStringLiteral("%1\n\n%2").arg(name, why);
+        messageBox(why, 0x30);
+    };
     if (!path.endsWith(QStringLiteral(".mop"), Qt::CaseInsensitive)) {
-        messageBox(QString::fromUtf8(LoadString(str::FailedToOpen)), 0x30);
+        openFailed({});
         return false;
     }
     if (!mDoc->SaveModified()) return false;
     std::string error;
     const bool ok = mDoc->OnOpenDocument(QFileInfo(path).absoluteFilePath().toStdString(), &error);
     if (!ok) {
-        messageBox(error.empty() ? QString::fromUtf8(LoadString(str::FailedToOpen))
-                                 : QString::fromStdString(error),
-                   0x30);
+        openFailed(error);
     } else {
         addRecentFile(QFileInfo(path).absoluteFilePath());
     }
@@ -307,7 +320,8 @@ void CPatternApp::addRecentFile(const QString& path)
 {
     mRecentFiles.removeAll(path);
     mRecentFiles.prepend(path);
-    while (mRecentFiles.size() > kRecentCount) mRecentFiles.removeLast();
+    while (mRecentFiles.size() > kRecentCount)
+        mRecentFiles.removeLast();
     if (mFrame) mFrame->rebuildRecentMenu();
 }
 
@@ -325,7 +339,8 @@ void CPatternApp::writeRecentFiles()
 {
     for (int i = 1; i <= kRecentCount; ++i)
         mStore->setString(kRecentSection.toStdString(), "File" + std::to_string(i),
-                          i <= mRecentFiles.size() ? mRecentFiles[i - 1].toStdString() : std::string());
+                          i <= mRecentFiles.size() ? mRecentFiles[i - 1].toStdString()
+                                                   : std::string());
 }
 
 // --- application commands --------------------------------------------------------------
@@ -337,8 +352,9 @@ bool CPatternApp::onCommand(int id)
     case cmd::FileNew: newProject(); return true;
     case cmd::FileOpen: {
         const QString start = QString::fromStdString(s.projects);
-        const QString path = QFileDialog::getOpenFileName(mFrame, QStringLiteral("Open Project"), start,
-                                                          QStringLiteral("Pigmenta Files (*.mop)"));
+        const QString path =
+            QFileDialog::getOpenFileName(mFrame, QStringLiteral("Open Project"), start,
+                                         QStringLiteral("Pigmenta Files (*.mop)"));
         if (!path.isEmpty()) openProject(path);
         return true;
     }
@@ -346,14 +362,18 @@ bool CPatternApp::onCommand(int id)
         if (mFrame) mFrame->close();
         return true;
     case cmd::Options: {
-        dialogs::GeneralOptions values{s.animation != 0, s.menu != 0, s.graph != 0, s.autosave != 0};
-        dialogs::GeneralOptionsDialog dlg(values, [this](const dialogs::GeneralOptions& v) {
-            mSettings.animation = v.animation;
-            mSettings.menu = v.menu;
-            mSettings.graph = v.graph;
-            mSettings.autosave = v.autosave;
-            if (mFrame) mFrame->applyInterfaceMode();
-        }, mFrame);
+        dialogs::GeneralOptions values{s.animation != 0, s.menu != 0, s.graph != 0,
+                                       s.autosave != 0};
+        dialogs::GeneralOptionsDialog dlg(
+            values,
+            [this](const dialogs::GeneralOptions& v) {
+                mSettings.animation = v.animation;
+                mSettings.menu = v.menu;
+                mSettings.graph = v.graph;
+                mSettings.autosave = v.autosave;
+                if (mFrame) mFrame->applyInterfaceMode();
+            },
+            mFrame);
         dlg.exec();
         return true;
     }
@@ -402,8 +422,7 @@ std::optional<CommandState> CPatternApp::updateCommand(int id) const
     case cmd::Options:
     case cmd::ColorCorrection:
     case cmd::Help:
-    case cmd::AppAbout:
-        return CommandState{true, false};
+    case cmd::AppAbout: return CommandState{true, false};
     case cmd::ShowHideMenu: return CommandState{graphical, s.menu != 0};
     case cmd::AnimateToolbars: return CommandState{graphical, s.animation != 0};
     case cmd::ShowHideToolbars: return CommandState{graphical, s.graph != 0};

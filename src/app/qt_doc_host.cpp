@@ -5,6 +5,8 @@
 #include "app/pattern_app.h"
 #include "app/progress_window.h"
 #include "doc/strings.h"
+#include "pattern/pattern_generator.h"
+#include "pattern/resource_limits.h"
 #include "view/tessel20_view.h"
 
 #include <QApplication>
@@ -40,7 +42,10 @@ MsgAnswer QtDocHost::messageBox(int stringId, MsgStyle style, const std::string&
     }
 }
 
-bool QtDocHost::standardInterface() const { return mApp.settings().standardInterface(); }
+bool QtDocHost::standardInterface() const
+{
+    return mApp.settings().standardInterface();
+}
 
 void QtDocHost::showError(const std::string& text)
 {
@@ -51,7 +56,8 @@ void QtDocHost::showError(const std::string& text)
 
 std::optional<CTesselParams> QtDocHost::runColorsDialog(const CTesselParams&, const WA&)
 {
-    mApp.messageBox(QStringLiteral("The colors dialog is not available in this version yet."), 0x40);
+    mApp.messageBox(QStringLiteral("The colors dialog is not available in this version yet."),
+                    0x40);
     return std::nullopt;
 }
 
@@ -65,8 +71,9 @@ std::optional<bool> QtDocHost::runPatternSizeDialog()
     AppSettings& s = mApp.settings();
     const dialogs::PatternSizeSettings before{s.numPages, s.useCurrentPrinter, s.printerPageSize,
                                               s.printerOrientation, s.printerResolution};
-    const std::optional<dialogs::PatternSizeSettings> after =
-        dialogs::patternSize(mApp.frame(), before, defaultPrinterPage().has_value());
+    const std::optional<dialogs::PatternSizeSettings> after = dialogs::patternSize(
+        mApp.frame(), before, defaultPrinterPage().has_value(),
+        [this](const dialogs::PatternSizeSettings& chosen) { return patternSizeProblem(chosen); });
     if (!after) return std::nullopt;
     s.numPages = after->numPages;
     s.useCurrentPrinter = after->useCurrentPrinter;
@@ -79,12 +86,39 @@ std::optional<bool> QtDocHost::runPatternSizeDialog()
     return dialogs::patternRemakeNeeded(before, *after);
 }
 
+// The size Prepare would make of the current picture with these settings,
+// checked against the memory limit as Prepare itself does.
+std::optional<QString> QtDocHost::patternSizeProblem(const dialogs::PatternSizeSettings& chosen)
+{
+    AppSettings asChosen = mApp.settings();
+    asChosen.numPages = chosen.numPages;
+    asChosen.useCurrentPrinter = chosen.useCurrentPrinter;
+    asChosen.printerPageSize = chosen.pageSize;
+    asChosen.printerOrientation = chosen.orientation;
+    asChosen.printerResolution = chosen.resolution;
+    MemorySettings page;
+    asChosen.writePatternSize(page);
+    GridSize grid = PatternGridSize(page, defaultPrinterPage());
+    const CTessel20Doc* doc = mApp.document();
+    const int dots = std::max(doc ? doc->params().dotsPerPatternPixel() : 1, 1);
+    grid = GridSize{grid.width / dots, grid.height / dots};
+    if (doc && doc->hasInitial())
+        grid = FitPatternGrid(grid, doc->initialPicture().width(), doc->initialPicture().height());
+    const std::optional<std::string> problem =
+        pigmenta::patternSizeProblem(grid.width, grid.height);
+    if (!problem) return std::nullopt;
+    return QString::fromStdString(*problem);
+}
+
 std::optional<int32_t> QtDocHost::runBorderColorDialog(int32_t colorRef)
 {
     return dialogs::borderColor(mApp.frame(), colorRef);
 }
 
-std::optional<RotateChoice> QtDocHost::runRotateDialog() { return dialogs::rotate(mApp.frame()); }
+std::optional<RotateChoice> QtDocHost::runRotateDialog()
+{
+    return dialogs::rotate(mApp.frame());
+}
 
 std::optional<uint32_t> QtDocHost::runBackgroundColorDialog(int titleId)
 {
@@ -96,8 +130,8 @@ std::optional<ResizeChoice> QtDocHost::runResizeDialog(int width, int height)
     return dialogs::resize(mApp.frame(), width, height);
 }
 
-std::optional<int> QtDocHost::runSmartTuneDialog(
-    const std::array<ToneCurve, kSmartTuneMethodCount>& curves)
+std::optional<int>
+QtDocHost::runSmartTuneDialog(const std::array<ToneCurve, kSmartTuneMethodCount>& curves)
 {
     return dialogs::smartTune(mApp.frame(), curves,
                               [this](const PreviewTable* t) { setPreviewTable(t); });
@@ -113,11 +147,20 @@ std::optional<int> QtDocHost::runReduceColorsDialog(int start)
     return dialogs::reduceColors(mApp.frame(), start);
 }
 
-void QtDocHost::showPictureInfo(const PictureInfo& info) { dialogs::pictureInfo(mApp.frame(), info); }
+void QtDocHost::showPictureInfo(const PictureInfo& info)
+{
+    dialogs::pictureInfo(mApp.frame(), info);
+}
 
-void QtDocHost::showPatternInfo(const PatternInfo& info) { dialogs::patternInfo(mApp.frame(), info); }
+void QtDocHost::showPatternInfo(const PatternInfo& info)
+{
+    dialogs::patternInfo(mApp.frame(), info);
+}
 
-void QtDocHost::showApplicationInfo() { mApp.onCommand(32798); }
+void QtDocHost::showApplicationInfo()
+{
+    mApp.onCommand(32798);
+}
 
 std::optional<std::string> QtDocHost::askProjectPath(const std::string& suggested)
 {
@@ -206,7 +249,8 @@ bool QtDocHost::commandChecked(int id) const
 void QtDocHost::postCommand(int id)
 {
     if (CMainFrame* f = mApp.frame())
-        QMetaObject::invokeMethod(f, [f, id] { f->runCommand(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            f, [f, id] { f->runCommand(id); }, Qt::QueuedConnection);
 }
 
 std::optional<std::pair<int, int>> QtDocHost::defaultPrinterPage() const
@@ -223,11 +267,29 @@ std::optional<std::pair<int, int>> QtDocHost::defaultPrinterPage() const
 
 // --- progress --------------------------------------------------------------------------
 
-void QtDocHost::progressBegin(int passes) { mApp.progress().begin(passes); }
-void QtDocHost::progressEnd() { mApp.progress().end(); }
-void QtDocHost::progressPass() { mApp.progress().nextPass(); }
-bool QtDocHost::progressStep(int done, int total) { return mApp.progress().step(done, total); }
-void QtDocHost::beginBusy() { mApp.progress().beginBusy(); }
-void QtDocHost::endBusy() { mApp.progress().endBusy(); }
+void QtDocHost::progressBegin(int passes)
+{
+    mApp.progress().begin(passes);
+}
+void QtDocHost::progressEnd()
+{
+    mApp.progress().end();
+}
+void QtDocHost::progressPass()
+{
+    mApp.progress().nextPass();
+}
+bool QtDocHost::progressStep(int done, int total)
+{
+    return mApp.progress().step(done, total);
+}
+void QtDocHost::beginBusy()
+{
+    mApp.progress().beginBusy();
+}
+void QtDocHost::endBusy()
+{
+    mApp.progress().endBusy();
+}
 
 } // namespace pigmenta

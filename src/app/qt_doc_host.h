@@ -5,7 +5,15 @@
 
 #include "doc/doc_host.h"
 
+#include <QString>
+
+#include <optional>
+
 namespace pigmenta {
+
+namespace dialogs {
+struct PatternSizeSettings;
+}
 
 class CPatternApp;
 
@@ -24,8 +32,8 @@ public:
     std::optional<RotateChoice> runRotateDialog() override;
     std::optional<uint32_t> runBackgroundColorDialog(int titleId) override;
     std::optional<ResizeChoice> runResizeDialog(int width, int height) override;
-    std::optional<int> runSmartTuneDialog(
-        const std::array<ToneCurve, kSmartTuneMethodCount>& curves) override;
+    std::optional<int>
+    runSmartTuneDialog(const std::array<ToneCurve, kSmartTuneMethodCount>& curves) override;
     std::optional<PosterizeLevels> runPosterizeDialog() override;
     std::optional<int> runReduceColorsDialog(int start) override;
     void showPictureInfo(const PictureInfo&) override;
@@ -58,6 +66,8 @@ public:
     void endBusy() override;
 
 private:
+    std::optional<QString> patternSizeProblem(const dialogs::PatternSizeSettings& chosen);
+
     CPatternApp& mApp;
 };
 

@@ -14,7 +14,9 @@ namespace pigmenta {
 
 namespace {
 
-constexpr int kMargin = 16;
+// The page's drawn frame and its corner dots reach 19 px in from the edge
+// (skin_textures.cpp); everything inside starts clear of them.
+constexpr int kMargin = 22;
 constexpr int kIconSide = 32;
 constexpr int kIconGap = 12;
 constexpr int kMaxTextWidth = 420; // wider texts wrap
@@ -66,7 +68,7 @@ CSkinMessageBox::CSkinMessageBox(QWidget* parent, const QString& text, unsigned 
     mText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     mText->setFocusPolicy(Qt::NoFocus);
     if (mIcon != Icon::None) {
-        const skin::Alert alert = mIcon == Icon::Information ? skin::Alert::Information
+        const skin::Alert alert = mIcon == Icon::Information   ? skin::Alert::Information
                                   : mIcon == Icon::Exclamation ? skin::Alert::Exclamation
                                                                : skin::Alert::Stop;
         mIconLabel = new QLabel(this);
@@ -123,7 +125,8 @@ void CSkinMessageBox::layoutContents()
     const int bodyHeight = std::max(textBox.height(), mIconLabel ? kIconSide : 0);
 
     int buttonWidth = kMinButtonWidth;
-    for (const CDlgButton* b : mButtons) buttonWidth = std::max(buttonWidth, b->sizeHint().width());
+    for (const CDlgButton* b : mButtons)
+        buttonWidth = std::max(buttonWidth, b->sizeHint().width());
     const int buttonHeight = mButtons.front()->sizeHint().height();
     const int columns = int(mButtons.size());
 

@@ -178,3 +178,18 @@ TEST_F(DocTest, AnOpenedProjectsPaintsDoNotStickToTheNextProject)
             EXPECT_TRUE(doc->params().colors() == startup);
     }
 }
+
+// F5 right after loading, with the picture still open for editing, finishes
+// the edits and makes the pattern of the edited picture.
+TEST_F(DocTest, PrepareWhileEditingFinishesTheEditsFirst)
+{
+    loadPicture(quarters());
+    doc->OnCommand(cmd::StartEditing);
+    doc->OnCommand(cmd::FlipHorizontal);
+    const WA edited = doc->editedPicture();
+    ASSERT_TRUE(enabled(cmd::Prepare));
+    doc->OnCommand(cmd::Prepare);
+    EXPECT_FALSE(doc->isEditing());
+    EXPECT_TRUE(doc->hasConverted());
+    EXPECT_TRUE(doc->initialPicture().samePixels(edited));
+}

@@ -52,7 +52,10 @@ using pigmenta::test::TempDir;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 struct Messages {
     std::vector<QString> texts;
@@ -106,6 +109,21 @@ WA samplePicture(int w = 320, int h = 200)
     return fromQImage(img);
 }
 
+// cat.mop of a sample picture, saved by one run of the program; with the
+// pattern made when `prepared`.
+std::string savedProject(const TempDir& dir, bool prepared)
+{
+    const std::string project = dir.file("cat.mop");
+    AppRun run(dir);
+    EXPECT_TRUE(run.start());
+    EXPECT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("cat.png")));
+    if (prepared) run.doc().OnCommand(cmd::Prepare);
+    EXPECT_EQ(run.doc().hasConverted(), prepared);
+    std::string error;
+    EXPECT_TRUE(run.doc().OnSaveDocument(project, &error)) << error;
+    return project;
+}
+
 } // namespace
 
 TEST(AppStart, FirstStartAsksForTheInterfaceAndWritesTheSettingsAtExit)
@@ -144,14 +162,7 @@ TEST(AppStart, CancellingTheInterfaceChoiceEndsTheStart)
 TEST(AppStart, AProjectOnTheCommandLineOpensWithoutSplashOrWizard)
 {
     TempDir dir;
-    const std::string project = dir.file("cat.mop");
-    {
-        AppRun run(dir);
-        ASSERT_TRUE(run.start());
-        ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("cat.png")));
-        std::string error;
-        ASSERT_TRUE(run.doc().OnSaveDocument(project, &error)) << error;
-    }
+    const std::string project = savedProject(dir, false);
     AppRun run(dir, std::nullopt, true);
     ASSERT_TRUE(run.start({q(project)}));
     EXPECT_FALSE(run.app->splashShown());
@@ -163,7 +174,37 @@ TEST(AppStart, AProjectOnTheCommandLineOpensWithoutSplashOrWizard)
     // A project that cannot be opened ends the start with a message.
     AppRun bad(dir, std::nullopt);
     EXPECT_FALSE(bad.start({q(dir.file("missing.mop"))}));
-    EXPECT_EQ(bad.messages.texts.size(), 1u);
+    ASSERT_EQ(bad.messages.texts.size(), 1u);
+    EXPECT_TRUE(bad.messages.texts[0].contains(QStringLiteral("missing.mop"))); // names the file
+}
+
+// A prepared project given on the command line shows its pattern, and the
+// stage bar marks that stage rather than "Start your work".
+TEST(AppStart, APreparedProjectFromTheCommandLineMarksItsStage)
+{
+    TempDir dir;
+    const std::string project = savedProject(dir, true);
+    AppRun run(dir, std::nullopt);
+    ASSERT_TRUE(run.start({q(project)}));
+    EXPECT_EQ(run.frame().currentToolSet(), 5); // "Make your pattern"
+}
+
+// A pasted picture exists nowhere else: closing the window asks first, and
+// Cancel keeps it.
+TEST(AppFrame, ClosingWithAPastedPictureAsks)
+{
+    TempDir dir;
+    AppRun run(dir);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_CLIPBOARD, std::string()));
+    run.messages.texts.clear();
+    run.messages.answer = 2; // Cancel
+    EXPECT_FALSE(run.frame().close());
+    ASSERT_EQ(run.messages.texts.size(), 1u);
+    EXPECT_TRUE(run.messages.texts[0].startsWith(QStringLiteral("Save changes to ")));
+    EXPECT_TRUE(run.doc().hasInitial());
+    run.messages.answer = 7; // No: the test's own end closes without asking again
+    run.doc().setModified(false);
 }
 
 TEST(AppFrame, BothInterfaceModesShowTheirOwnBars)
@@ -238,7 +279,8 @@ TEST(AppFrame, CommandsFollowTheDocumentFromPictureToPattern)
     AppRun run(dir, 1); // standard interface: menus and toolbars
     ASSERT_TRUE(run.start());
     CMainFrame& f = run.frame();
-    for (int id : std::initializer_list<int>{cmd::Prepare, cmd::ZoomIn, cmd::ViewConverted, cmd::SavePatternAs})
+    for (int id : std::initializer_list<int>{cmd::Prepare, cmd::ZoomIn, cmd::ViewConverted,
+                                             cmd::SavePatternAs})
         EXPECT_FALSE(f.action(id)->isEnabled()) << id;
 
     ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
@@ -420,7 +462,8 @@ TEST(ProgressStep, EscapeCancelsWhileAPercentageShows)
     // Other keys and clicks are swallowed; a released Escape cancels.
     QApplication::postEvent(&main, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
     EXPECT_FALSE(progress.step(20, 100));
-    QApplication::postEvent(&main, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    QApplication::postEvent(&main,
+                            new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
     EXPECT_TRUE(progress.step(30, 100));
     EXPECT_EQ(progress.window(), nullptr);
 }
@@ -474,7 +517,8 @@ TEST(ProgressStep, TheLastStretchCannotBeCancelled)
     ASSERT_NE(progress.window(), nullptr);
     EXPECT_EQ(progress.window()->text(), QStringLiteral("Generating template"));
     EXPECT_FALSE(progress.window()->cancelLineVisible());
-    QApplication::postEvent(&main, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    QApplication::postEvent(&main,
+                            new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
     EXPECT_FALSE(progress.step(100, 100));
     progress.end();
     EXPECT_EQ(progress.window(), nullptr);
@@ -491,14 +535,16 @@ TEST(AppStart, ExportFoldersChosenDuringTheRunAreStoredAtExit)
         ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
         run.frame().runCommand(cmd::Prepare);
         ASSERT_TRUE(run.doc().hasConverted());
-        run.frame().transfer().setSaveChooser(
-            [&](QWidget*, const QString&, const QString&) { return q(elsewhere + "/pattern.png"); });
+        run.frame().transfer().setSaveChooser([&](QWidget*, const QString&, const QString&) {
+            return q(elsewhere + "/pattern.png");
+        });
         run.frame().runCommand(cmd::SavePatternAs);
         EXPECT_TRUE(QFile::exists(q(elsewhere + "/pattern.png")));
     }
     QSettings ini(q(dir.file("settings.ini")), QSettings::IniFormat);
     EXPECT_EQ(ini.value(QStringLiteral("PATHS/PATTERNS")).toString(), q(elsewhere));
-    EXPECT_EQ(ini.value(QStringLiteral("PATHS/CONVERTED")).toString(), q(dir.path() + "/Projects/"));
+    EXPECT_EQ(ini.value(QStringLiteral("PATHS/CONVERTED")).toString(),
+              q(dir.path() + "/Projects/"));
 }
 
 // The road a new user takes: a photo from disk, Prepare, the pattern, both
@@ -540,7 +586,10 @@ TEST(AppWalkthrough, PhotoToPatternInBothModes)
         dialogs::GeneralOptionsDialog options({true, true, true, false}, {}, &f);
         options.show();
         options.grab().save(shots + QStringLiteral("/4b-options-graphical.png"));
-        CSkinMessageBox box(&f, QStringLiteral("Your work will be reconverted!\nAll edits will be lost!\nContinue?"), 0x24);
+        CSkinMessageBox box(
+            &f,
+            QStringLiteral("Your work will be reconverted!\nAll edits will be lost!\nContinue?"),
+            0x24);
         box.show();
         box.grab().save(shots + QStringLiteral("/4c-message-graphical.png"));
     }
@@ -562,7 +611,8 @@ TEST(CommandTable, EveryBarButtonHasItsTextAndPrompt)
     }
     for (int set : {1, 2, 3, 4, 5, 6, 9, 10}) {
         for (const skin::SkinItem& item : skin::skinSet(set)) {
-            EXPECT_NE(findCommand(item.commandId), nullptr) << "set " << set << " id " << item.commandId;
+            EXPECT_NE(findCommand(item.commandId), nullptr)
+                << "set " << set << " id " << item.commandId;
         }
     }
     // The texts the program has always shown stand exactly.
@@ -607,7 +657,8 @@ TEST(AppFrame, EscapeDuringPrepareRollsTheProjectBack)
     TempDir dir;
     AppRun run(dir, 1);
     ASSERT_TRUE(run.start());
-    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(1600, 1200), ORIGIN_FILE, dir.file("p.png")));
+    ASSERT_TRUE(
+        run.doc().ReplacePicture(samplePicture(1600, 1200), ORIGIN_FILE, dir.file("p.png")));
     run.frame().refreshCommandStates();
     ASSERT_TRUE(run.frame().action(cmd::Prepare)->isEnabled());
 
@@ -684,13 +735,15 @@ TEST(AppFrame, DialogButtonsFollowTheInterface)
             skinnedBox = qobject_cast<CSkinMessageBox*>(box) != nullptr;
             box->reject();
         });
-        dialogs::warnInDialog(&dialog, QStringLiteral("Please enter an integer between 2 and 256."));
+        dialogs::warnInDialog(&dialog,
+                              QStringLiteral("Please enter an integer between 2 and 256."));
         EXPECT_EQ(skinnedBox, standard == 0);
 
         // A choice set by the dialog's code shows one check mark too.
         dialogs::PatternSizeDialog custom({0, 0, 3, 1, 2}, true);
         EXPECT_TRUE(custom.findChild<QRadioButton*>(QStringLiteral("customPrinter"))->isChecked());
-        EXPECT_FALSE(custom.findChild<QRadioButton*>(QStringLiteral("defaultPrinter"))->isChecked());
+        EXPECT_FALSE(
+            custom.findChild<QRadioButton*>(QStringLiteral("defaultPrinter"))->isChecked());
         EXPECT_FALSE(custom.findChild<QRadioButton*>(QStringLiteral("portrait"))->isChecked());
 
         // Two choices in one dialog keep their own check marks.
