@@ -25,10 +25,7 @@ void check(bool ok)
     if (!ok) std::abort();
 }
 
-bool sameSize(const WA& a, const WA& b)
-{
-    return a.width() == b.width() && a.height() == b.height();
-}
+bool sameSize(const WA& a, const WA& b) { return a.width() == b.width() && a.height() == b.height(); }
 
 void checkInvariants(const CTessel20Doc& doc)
 {

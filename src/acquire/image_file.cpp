@@ -30,16 +30,10 @@ int toDpi(int dotsPerMetre)
     return (dpi > 0 && dpi < 65536) ? dpi : 96;
 }
 
-int toDotsPerMetre(int dpi)
-{
-    return int(dpi * kInchesPerMetre + 0.5);
-}
+int toDotsPerMetre(int dpi) { return int(dpi * kInchesPerMetre + 0.5); }
 
 // Keeps the WA's shared pixel buffer alive while a QImage wraps it.
-void releaseWrapped(void* info)
-{
-    delete static_cast<WA*>(info);
-}
+void releaseWrapped(void* info) { delete static_cast<WA*>(info); }
 
 QList<QRgb> colorTable(const WA& image, int count)
 {
@@ -129,7 +123,8 @@ QImage toQImage(const WA& image)
         }
         break;
     }
-    default: return QImage();
+    default:
+        return QImage();
     }
     out.setDotsPerMeterX(toDotsPerMetre(image.xDpi()));
     out.setDotsPerMeterY(toDotsPerMetre(image.yDpi()));

@@ -20,8 +20,10 @@ struct SaveFormat {
 
 // PNG first: it is the default and loses nothing.
 constexpr SaveFormat kSaveFormats[] = {
-    {"png", "PNG picture", "*.png"},    {"jpeg", "JPEG picture", "*.jpg *.jpeg"},
-    {"bmp", "BMP picture", "*.bmp"},    {"tiff", "TIFF picture", "*.tif *.tiff"},
+    {"png", "PNG picture", "*.png"},
+    {"jpeg", "JPEG picture", "*.jpg *.jpeg"},
+    {"bmp", "BMP picture", "*.bmp"},
+    {"tiff", "TIFF picture", "*.tif *.tiff"},
     {"webp", "WebP picture", "*.webp"},
 };
 

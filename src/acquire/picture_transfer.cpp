@@ -27,10 +27,7 @@ const QString kDibFormat =
 const QString kBmpFormats[] = {QStringLiteral("image/bmp"), QStringLiteral("image/x-bmp")};
 
 // The folder of a chosen file, without a trailing separator (the root stays "/").
-QString folderOfFile(const QString& path)
-{
-    return QFileInfo(path).absolutePath();
-}
+QString folderOfFile(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 WA fromBytes(const QByteArray& bytes, bool fileHeader)
 {

@@ -48,12 +48,12 @@ public:
 
     // Each returns true when the document got a new picture or a file was
     // written.
-    bool loadPicture();          // "&Disk..."
-    bool canPaste() const;       // the clipboard offers a bitmap
-    bool pastePicture();         // "P&aste Picture"
-    bool savePicture();          // the edited picture while editing, else the initial one
-    bool saveConvertedPicture(); // "Save &Converted Picture As..."
-    bool savePattern();          // "Save &Painting Pattern As..."
+    bool loadPicture();           // "&Disk..."
+    bool canPaste() const;        // the clipboard offers a bitmap
+    bool pastePicture();          // "P&aste Picture"
+    bool savePicture();           // the edited picture while editing, else the initial one
+    bool saveConvertedPicture();  // "Save &Converted Picture As..."
+    bool savePattern();           // "Save &Painting Pattern As..."
     // A picture a scanner or camera wrote to a temporary file: it enters as a
     // device picture and the file is deleted, unless the user keeps the
     // current project at the save-changes question (the file then stays).

@@ -103,8 +103,7 @@ int runInfo(const QStringList& args)
         json.value(info.usedColors);
         json.key("brands");
         json.beginArray();
-        for (const std::string& b : info.brands)
-            json.value(b);
+        for (const std::string& b : info.brands) json.value(b);
         json.endArray();
         json.endObject();
         std::fputs(json.text().c_str(), stdout);

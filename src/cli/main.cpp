@@ -14,26 +14,25 @@ namespace {
 
 void printUsage(std::FILE* to)
 {
-    std::fputs(
-        "usage: pigmenta-cli COMMAND [ARGS]\n"
-        "\n"
-        "commands:\n"
-        "  prepare PICTURE -o PROJECT.mop [--colors N] [--brand NAME|FILE.dat]\n"
-        "          [--type numbers|patterns|borders] [--pages K] [--landscape]\n"
-        "          [--paper letter|legal|executive|a4|a5] [--dpi 150|300|600|1200|2400|4800]\n"
-        "          [--brightness PERCENT] [--timings]\n"
-        "                             make a numbered pattern of a picture\n"
-        "  export PROJECT.mop [--pattern P.png] [--converted C.png] [--picture I.png]\n"
-        "                             write the stages of a project as picture files\n"
-        "  info PROJECT.mop           what a project holds, as JSON\n"
-        "  brands [FOLDER]            list the paint brands\n"
-        "  tool NAME IN OUT VALUES FORMAT\n"
-        "                             run one image tool on a picture file\n"
-        "  help                       this text\n"
-        "  --version                  the program's version\n"
-        "\n"
-        "Every command takes --help.\n",
-        to);
+    std::fputs("usage: pigmenta-cli COMMAND [ARGS]\n"
+               "\n"
+               "commands:\n"
+               "  prepare PICTURE -o PROJECT.mop [--colors N] [--brand NAME|FILE.dat]\n"
+               "          [--type numbers|patterns|borders] [--pages K] [--landscape]\n"
+               "          [--paper letter|legal|executive|a4|a5] [--dpi 150|300|600|1200|2400|4800]\n"
+               "          [--brightness PERCENT] [--timings]\n"
+               "                             make a numbered pattern of a picture\n"
+               "  export PROJECT.mop [--pattern P.png] [--converted C.png] [--picture I.png]\n"
+               "                             write the stages of a project as picture files\n"
+               "  info PROJECT.mop           what a project holds, as JSON\n"
+               "  brands [FOLDER]            list the paint brands\n"
+               "  tool NAME IN OUT VALUES FORMAT\n"
+               "                             run one image tool on a picture file\n"
+               "  help                       this text\n"
+               "  --version                  the program's version\n"
+               "\n"
+               "Every command takes --help.\n",
+               to);
 }
 
 } // namespace

@@ -38,8 +38,8 @@ public:
     explicit Deflater(Kind kind)
     {
         // Default level, window and memory: what deflateInit would choose.
-        if (deflateInit2(&mZ, Z_DEFAULT_COMPRESSION, Z_DEFLATED,
-                         kind == RawStream ? -MAX_WBITS : MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&mZ, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kind == RawStream ? -MAX_WBITS : MAX_WBITS,
+                         8, Z_DEFAULT_STRATEGY) != Z_OK)
             throw ArchiveError(ArchiveError::FileError, "cannot start compression");
     }
     ~Deflater() { deflateEnd(&mZ); }
@@ -166,8 +166,7 @@ public:
         : mImage(image), mPlan(plan), mDone(size_t(plan.count))
     {
         try {
-            for (unsigned i = 0; i < threads; ++i)
-                mWorkers.emplace_back([this] { work(); });
+            for (unsigned i = 0; i < threads; ++i) mWorkers.emplace_back([this] { work(); });
         } catch (...) {
             stop(); // or the started workers would wait for a taker forever
             throw;
@@ -210,8 +209,7 @@ private:
             {
                 std::unique_lock lock(mMutex);
                 mChanged.wait(lock, [&] {
-                    return mStop || mNextToClaim >= mPlan.count ||
-                           mNextToClaim < mNextToTake + kInFlight;
+                    return mStop || mNextToClaim >= mPlan.count || mNextToClaim < mNextToTake + kInFlight;
                 });
                 if (mStop || mNextToClaim >= mPlan.count) return;
                 c = mNextToClaim++;
@@ -239,7 +237,7 @@ private:
     const WA& mImage;
     const ChunkPlan mPlan;
     std::mutex mMutex;
-    std::condition_variable mChanged;                  // a chunk finished or was taken, or stop
+    std::condition_variable mChanged; // a chunk finished or was taken, or stop
     std::vector<std::optional<CompressedChunk>> mDone; // finished, not yet taken
     int mNextToClaim = 0;
     int mNextToTake = 0;
@@ -261,16 +259,13 @@ void writeChunk(ArchiveWriter& ar, const CompressedChunk& chunk)
 void writeCompressedRows(ArchiveWriter& ar, const WA& image, size_t chunkBytes)
 {
     const ChunkPlan plan = planChunks(image, chunkBytes);
-    const unsigned threads =
-        std::min({kMaxThreads, std::thread::hardware_concurrency(), unsigned(plan.count)});
+    const unsigned threads = std::min({kMaxThreads, std::thread::hardware_concurrency(), unsigned(plan.count)});
     if (threads < 2) {
-        for (int c = 0; c < plan.count; ++c)
-            writeChunk(ar, compressChunk(image, plan, c));
+        for (int c = 0; c < plan.count; ++c) writeChunk(ar, compressChunk(image, plan, c));
         return;
     }
     ChunkPipeline pipeline(image, plan, threads);
-    for (int c = 0; c < plan.count; ++c)
-        writeChunk(ar, pipeline.take(c));
+    for (int c = 0; c < plan.count; ++c) writeChunk(ar, pipeline.take(c));
 }
 
 // The rows' compressed bytes are one stream cut at row boundaries: each row's
@@ -344,8 +339,7 @@ WA readImageBlock(ArchiveReader& ar, bool compressed)
         uint8_t bytes[1024];
         ar.readBytes(bytes, sizeof bytes);
         for (int i = 0; i < 256; ++i)
-            pal[i] =
-                PALETTEENTRY{bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+            pal[i] = PALETTEENTRY{bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
     }
     // Before allocating: the rows must be describable by the bytes left.
     const uint64_t rawBytes = uint64_t(stride) * uint64_t(height);
@@ -365,8 +359,7 @@ WA readImageBlock(ArchiveReader& ar, bool compressed)
         readCompressedRows(ar, image);
     } else {
         WAPIX pix(image, 1);
-        for (int y = 0; y < height; ++y)
-            ar.readBytes(pix.GetWritableRow(y), size_t(stride));
+        for (int y = 0; y < height; ++y) ar.readBytes(pix.GetWritableRow(y), size_t(stride));
     }
     return image;
 }

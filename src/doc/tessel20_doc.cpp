@@ -385,8 +385,7 @@ PatternInfo CTessel20Doc::patternInfo() const
     bool used[256] = {};
     for (int y = 0; y < mIndexMap.height(); ++y) {
         const uint8_t* row = mIndexMap.row(y);
-        for (int x = 0; x < mIndexMap.width(); ++x)
-            used[row[x]] = true;
+        for (int x = 0; x < mIndexMap.width(); ++x) used[row[x]] = true;
     }
     const std::vector<CFlossColor>& colors = mParams.colors();
     for (int i = 0; i < 256; ++i) {

@@ -39,8 +39,10 @@ bool isHostCommand(int id)
     case cmd::FillSelected:
     case cmd::FillSelection:
     case cmd::ColorPaletteWindow:
-    case cmd::Navigator: return true;
-    default: return false;
+    case cmd::Navigator:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -130,9 +132,7 @@ CommandState CTessel20Doc::UpdateCommand(int id) const
     const bool init = hasInitial();
     const bool conv = hasConverted();
     const bool patternTool = !edit && mStage != 0 && conv;
-    const auto on = [](bool enabled, bool checked = false) {
-        return CommandState{enabled, checked};
-    };
+    const auto on = [](bool enabled, bool checked = false) { return CommandState{enabled, checked}; };
 
     if (id >= cmd::PenWidthFirst && id <= cmd::PenWidthLast)
         return on(true, mParams.penWidth() == id - cmd::PenWidthFirst);
@@ -149,12 +149,14 @@ CommandState CTessel20Doc::UpdateCommand(int id) const
     case cmd::PenSizeMenu:
     case cmd::PenShapeMenu:
     case cmd::Properties:
-    case cmd::Wizard: return on(true);
+    case cmd::Wizard:
+        return on(true);
     case cmd::PastePicture:
     case cmd::Scanner:
     case cmd::Camera:
     case cmd::OtherTwain:
-    case cmd::TwainSettings: return on(mHost.commandEnabled(id));
+    case cmd::TwainSettings:
+        return on(mHost.commandEnabled(id));
     case cmd::SavePictureAs: return on(edit ? !mEdited.isNull() : init);
     case cmd::SaveConvertedAs:
     case cmd::SaveColorKey:
@@ -162,22 +164,27 @@ CommandState CTessel20Doc::UpdateCommand(int id) const
     case cmd::PrintSymbolChart:
     case cmd::FilePrint:
     case cmd::FilePrintPreview:
-    case cmd::RemoveSpots: return on(conv);
+    case cmd::RemoveSpots:
+        return on(conv);
     case cmd::SavePatternAs: return on(!mPattern.isNull());
     case cmd::SaveViewOfPattern: return on(conv && mStage != 0);
-    case cmd::Undo: return on(edit ? mPictureHistory.canUndo() : mProjectHistory.canUndo());
-    case cmd::Redo: return on(edit ? mPictureHistory.canRedo() : mProjectHistory.canRedo());
+    case cmd::Undo:
+        return on(edit ? mPictureHistory.canUndo() : mProjectHistory.canUndo());
+    case cmd::Redo:
+        return on(edit ? mPictureHistory.canRedo() : mProjectHistory.canRedo());
     case cmd::Reset: return on(edit && mPictureHistory.canUndo());
     case cmd::StartEditing: return on(init && !edit);
     case cmd::FinishEditing: return on(edit);
     case cmd::EditInitialImage: return on(init, edit);
     case cmd::RotateMenu:
     case cmd::FilterMenu:
-    case cmd::SizeMenu: return on(edit);
+    case cmd::SizeMenu:
+        return on(edit);
     case cmd::SelectAll: return on(mStage == 0 ? init : conv);
     case cmd::SelectNone:
     case cmd::SelectInvert:
-    case cmd::FillSelection: return on(mSelection != nullptr);
+    case cmd::FillSelection:
+        return on(mSelection != nullptr);
     case cmd::ViewInitial: return on(init, mStage == 0);
     case cmd::ViewConverted: return on(init && !edit, mStage == 1);
     case cmd::ViewPattern: return on(init && !edit, mStage == 2);
@@ -185,7 +192,8 @@ CommandState CTessel20Doc::UpdateCommand(int id) const
     case cmd::Colors:
     case cmd::BordersColor:
     case cmd::PatternSize:
-    case cmd::PatternType: return on(!edit);
+    case cmd::PatternType:
+        return on(!edit);
     case cmd::SelectColor: return on(mParams.paletteFixed() && !edit && conv);
     case cmd::Text:
     case cmd::InsertPicture:
@@ -194,7 +202,8 @@ CommandState CTessel20Doc::UpdateCommand(int id) const
     case cmd::FillSelected:
     case cmd::Unnamed32839:
     case cmd::PickColor:
-    case cmd::ColorInfo: return on(patternTool);
+    case cmd::ColorInfo:
+        return on(patternTool);
     case cmd::Pen: return on(patternTool, mCurrentTool == TOOL_PEN);
     case cmd::Line: return on(patternTool, mCurrentTool == TOOL_LINE);
     case cmd::Rectangle: return on(patternTool, mCurrentTool == TOOL_RECTANGLE);
@@ -204,7 +213,8 @@ CommandState CTessel20Doc::UpdateCommand(int id) const
     case cmd::PenRound: return on(true, mParams.penShape() == 1);
     case cmd::PenSquare: return on(true, mParams.penShape() == 0);
     case cmd::ColorPaletteWindow: return on(conv, mHost.commandChecked(id));
-    case cmd::Navigator: return on(init || conv || !mEdited.isNull(), mHost.commandChecked(id));
+    case cmd::Navigator:
+        return on(init || conv || !mEdited.isNull(), mHost.commandChecked(id));
     default: return CommandState{};
     }
 }

@@ -39,10 +39,7 @@ bool fileExists(const std::string& path)
     return std::filesystem::is_regular_file(path, ec);
 }
 
-std::string recentKey(int i)
-{
-    return "LAST" + std::to_string(i);
-}
+std::string recentKey(int i) { return "LAST" + std::to_string(i); }
 
 // Pattern-size images from a file must agree with each other before any code
 // that indexes one by another's size sees them.
@@ -299,8 +296,9 @@ void CTessel20Doc::rebuildRecentList(const std::string& savedPath)
         if (entry.empty()) break;
         if (fileExists(entry)) list.push_back(entry);
     }
-    const bool listed = std::any_of(
-        list.begin(), list.end(), [&](const std::string& e) { return equalNoCase(e, savedPath); });
+    const bool listed = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
+        return equalNoCase(e, savedPath);
+    });
     if (!listed) list.push_back(savedPath);
     for (size_t i = 0; i < list.size(); ++i)
         mSettings.setString(kWizardSection, recentKey(int(i)), list[i]);
@@ -333,15 +331,9 @@ bool CTessel20Doc::saveWithDialog(bool askAlways)
     return false;
 }
 
-bool CTessel20Doc::DoFileSave()
-{
-    return saveWithDialog(false);
-}
+bool CTessel20Doc::DoFileSave() { return saveWithDialog(false); }
 
-bool CTessel20Doc::DoSaveAs()
-{
-    return saveWithDialog(true);
-}
+bool CTessel20Doc::DoSaveAs() { return saveWithDialog(true); }
 
 void CTessel20Doc::Autosave()
 {

@@ -133,8 +133,7 @@ void CTessel20Doc::RecolorToPalette(const CTesselParams& previous)
 {
     if (!hasConverted() || mParams.colorCount() == 0) return;
     std::vector<Rgb> palette;
-    for (const CFlossColor& c : mParams.colors())
-        palette.push_back(Rgb{c.red, c.green, c.blue});
+    for (const CFlossColor& c : mParams.colors()) palette.push_back(Rgb{c.red, c.green, c.blue});
     NearestColor nearest(palette);
     uint8_t moveTo[256];
     for (int i = 0; i < 256; ++i) {

@@ -64,7 +64,8 @@ std::string folderOf(const std::string& path)
 
 [[noreturn]] void fail(const std::string& path, const char* what, int err)
 {
-    throw ArchiveError(ArchiveError::FileError, path + ": " + what + ": " + std::strerror(err));
+    throw ArchiveError(ArchiveError::FileError,
+                       path + ": " + what + ": " + std::strerror(err));
 }
 
 // The file a path names once symbolic links are followed (a dangling link

@@ -36,10 +36,7 @@ Line lineAt(std::string_view data, size_t begin)
     return {begin, end, lf + 1};
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 // atoi on a field: leading blanks skipped, an optional sign, then decimal
 // digits up to the first non-digit. Unlike atoi it never skips a line break
@@ -48,8 +45,7 @@ bool isBlank(char c)
 int32_t convertNumber(std::string_view s)
 {
     size_t i = 0;
-    while (i < s.size() && isBlank(s[i]))
-        ++i;
+    while (i < s.size() && isBlank(s[i])) ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     constexpr int64_t kLimit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
@@ -61,10 +57,7 @@ int32_t convertNumber(std::string_view s)
                                        std::numeric_limits<int32_t>::max()));
 }
 
-uint8_t lowByte(int32_t v)
-{
-    return uint8_t(uint32_t(v) & 0xffu);
-}
+uint8_t lowByte(int32_t v) { return uint8_t(uint32_t(v) & 0xffu); }
 
 // Parses one paint line into `out`. The commas after name, catalogue number,
 // red and green must lie on the line; a line without them is outside the
@@ -139,8 +132,7 @@ CPaintBrand CPaintBrand::Load(const std::string& path)
     std::string data;
     char buf[16 * 1024];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
     const bool failed = std::ferror(f) != 0;
     const int err = errno;
     std::fclose(f);

@@ -26,11 +26,11 @@ constexpr int kRowsPerBlock = 64;
 double pageInches(int size, bool height)
 {
     static const double kPages[5][2] = {
-        {8.5, 11.0},                           // letter
-        {8.5, 14.0},                           // legal
-        {7.5, 10.5},                           // executive
-        {8.26771653543307, 11.69291338582677}, // A4
-        {5.826771653543307, 8.26771653543307}, // A5
+        {8.5, 11.0},                              // letter
+        {8.5, 14.0},                              // legal
+        {7.5, 10.5},                              // executive
+        {8.26771653543307, 11.69291338582677},    // A4
+        {5.826771653543307, 8.26771653543307},    // A5
     };
     if (size < 0 || size > 4) size = 3;
     return kPages[size][height ? 1 : 0];
@@ -42,19 +42,15 @@ int resolutionDpi(int index)
     return (index >= 0 && index < 6) ? kDpi[index] : 300;
 }
 
-std::string pairText(int a, int b)
-{
-    return std::to_string(a) + "," + std::to_string(b);
-}
+std::string pairText(int a, int b) { return std::to_string(a) + "," + std::to_string(b); }
 
 class StageClock {
 public:
     explicit StageClock(double& into) : mInto(into), mStart(std::chrono::steady_clock::now()) {}
     ~StageClock()
     {
-        mInto +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStart)
-                .count();
+        mInto += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStart)
+                     .count();
     }
 
 private:
@@ -63,7 +59,8 @@ private:
 };
 
 // Runs body(y0, y1) over rows [begin, end) on both cores.
-template <class Body> void splitRows(int begin, int end, Body&& body)
+template <class Body>
+void splitRows(int begin, int end, Body&& body)
 {
     const int n = end - begin;
     if (n < 8) {
@@ -78,8 +75,7 @@ template <class Body> void splitRows(int begin, int end, Body&& body)
 
 } // namespace
 
-GridSize PatternGridSize(const Settings& settings,
-                         std::optional<std::pair<int, int>> defaultPrinterPage)
+GridSize PatternGridSize(const Settings& settings, std::optional<std::pair<int, int>> defaultPrinterPage)
 {
     const int pages = settings.getInt(kSection, "NUMPAGES", 0) + 1;
     if (settings.getInt(kSection, "USECURPRN", 1) != 0 && defaultPrinterPage)
@@ -91,6 +87,10 @@ GridSize PatternGridSize(const Settings& settings,
     return GridSize{int(pages * double(dpi) * w), int(pages * double(dpi) * h)};
 }
 
+int smoothingWindow(int longerSide) { return std::clamp((longerSide + 29) / 30, 3, 15); }
+
+int spotWindow(int longerSide) { return std::clamp((longerSide + 79) / 80, 3, 15); }
+
 GridSize FitPatternGrid(GridSize grid, int pictureWidth, int pictureHeight)
 {
     const int64_t w = std::max(pictureWidth, 1), h = std::max(pictureHeight, 1);
@@ -100,16 +100,6 @@ GridSize FitPatternGrid(GridSize grid, int pictureWidth, int pictureHeight)
     else
         W = w * H / h;
     return GridSize{int(std::max<int64_t>(W, 1)), int(std::max<int64_t>(H, 1))};
-}
-
-int smoothingWindow(int longerSide)
-{
-    return std::clamp((longerSide + 29) / 30, 3, 15);
-}
-
-int spotWindow(int longerSide)
-{
-    return std::clamp((longerSide + 79) / 80, 3, 15);
 }
 
 PatternGenerator::PatternGenerator(ToolSite& site, const Settings& settings)
@@ -166,9 +156,7 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     }
 
     const int method = params.tesselMethod();
-    int passes = method == 6                                                  ? 4
-                 : (method == 0 || method == 1 || method == 3 || method == 5) ? 5
-                                                                              : 6;
+    int passes = method == 6 ? 4 : (method == 0 || method == 1 || method == 3 || method == 5) ? 5 : 6;
     if (W != initial.width() && H != initial.height()) ++passes;
 
     if (!params.paletteFixed()) {
@@ -220,8 +208,8 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     if (converted.width() != W || converted.height() != H) {
         StageClock clock(mTimings.resize);
         host.progressPass();
-        const std::string values =
-            "{" + pairText(W, H) + "},0," + pairText(converted.xDpi(), converted.yDpi());
+        const std::string values = "{" + pairText(W, H) + "},0," +
+                                   pairText(converted.xDpi(), converted.yDpi());
         WA resized;
         if (!RunToolToNewImage(mSite, "Change_Size", converted, resized, values, "%p,%d,%d,%d"))
             return fail(doc, false);
@@ -315,13 +303,13 @@ bool PatternGenerator::RemoveSpots(CTessel20Doc& doc)
         StageClock clock(mTimings.spots);
         host.progressPass();
         const int k = spotWindow(std::max(W, H));
-        if (!RunToolInPlace(mSite, "median_filt", indexMap, pairText(k, k) + ",0,0", "%d,%d,%d,%d"))
+        if (!RunToolInPlace(mSite, "median_filt", indexMap, pairText(k, k) + ",0,0",
+                            "%d,%d,%d,%d"))
             return fail(doc, true);
 
         host.progressPass();
         std::vector<Rgb> palette;
-        for (const CFlossColor& c : doc.params().colors())
-            palette.push_back(Rgb{c.red, c.green, c.blue});
+        for (const CFlossColor& c : doc.params().colors()) palette.push_back(Rgb{c.red, c.green, c.blue});
         WAPIX bgrRows(doc.convertedPicture(), 1);
         for (int y = 0; y < H; ++y) {
             const uint8_t* idx = indexMap.row(y);

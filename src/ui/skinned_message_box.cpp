@@ -68,7 +68,7 @@ CSkinMessageBox::CSkinMessageBox(QWidget* parent, const QString& text, unsigned 
     mText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     mText->setFocusPolicy(Qt::NoFocus);
     if (mIcon != Icon::None) {
-        const skin::Alert alert = mIcon == Icon::Information   ? skin::Alert::Information
+        const skin::Alert alert = mIcon == Icon::Information ? skin::Alert::Information
                                   : mIcon == Icon::Exclamation ? skin::Alert::Exclamation
                                                                : skin::Alert::Stop;
         mIconLabel = new QLabel(this);
@@ -125,8 +125,7 @@ void CSkinMessageBox::layoutContents()
     const int bodyHeight = std::max(textBox.height(), mIconLabel ? kIconSide : 0);
 
     int buttonWidth = kMinButtonWidth;
-    for (const CDlgButton* b : mButtons)
-        buttonWidth = std::max(buttonWidth, b->sizeHint().width());
+    for (const CDlgButton* b : mButtons) buttonWidth = std::max(buttonWidth, b->sizeHint().width());
     const int buttonHeight = mButtons.front()->sizeHint().height();
     const int columns = int(mButtons.size());
 

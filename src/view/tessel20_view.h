@@ -155,7 +155,7 @@ private:
     const PreviewTable* mPreview = nullptr;
     bool mDragging = false;
     QDeadlineTimer mSettle; // see keepFitWhileSettling; expired by default
-    int mWheelZoom = 0;     // eighths of a degree of Ctrl+wheel not yet turned into zoom steps
+    int mWheelZoom = 0; // eighths of a degree of Ctrl+wheel not yet turned into zoom steps
 
     // The picture reduced to the content size, when zoomed out; null when
     // stale. Keyed by the zoom and the pixel buffer it was made from, so a

@@ -126,6 +126,6 @@ TEST_F(DocTest, HostCommandsAreHandedOn)
     for (int id : {cmd::LoadPicture, cmd::SaveConvertedAs, cmd::FilePrint, cmd::Navigator})
         doc->OnCommand(id);
     EXPECT_EQ(host.handled, (std::vector<int>{cmd::LoadPicture, cmd::SaveConvertedAs,
-                                              cmd::FilePrint, cmd::Navigator}));
+                                               cmd::FilePrint, cmd::Navigator}));
     EXPECT_FALSE(enabled(cmd::PastePicture)); // the host says the clipboard is empty
 }

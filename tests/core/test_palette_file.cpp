@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 #include <functional>
 #include <memory>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,10 +58,7 @@ std::vector<uint8_t> blockBytes(const std::vector<CFlossColor>& colors)
     return w.bytes();
 }
 
-std::string asString(const std::vector<uint8_t>& b)
-{
-    return std::string(b.begin(), b.end());
-}
+std::string asString(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
 // Lowers the largest file this process may write, so that a write fails part
 // way as on a full disk; restored on destruction.
@@ -116,8 +113,8 @@ TEST(PaletteFile, ByteLayoutOfOneColour)
     c.green = 2;
     c.blue = 3;
     ASSERT_TRUE(savePaletteFile(dir.file("one.PAL"), {c}));
-    const std::vector<uint8_t> expected = {1, 0, 0, 0,    1,    'K',  0,    2, 'A', 'b', 2,
-                                           1, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 2,   3};
+    const std::vector<uint8_t> expected = {1, 0, 0, 0, 1, 'K', 0, 2, 'A', 'b', 2, 1, 0, 0,
+                                           0xff, 0xff, 0xff, 0xff, 1, 2, 3};
     EXPECT_EQ(readAll(dir.file("one.PAL")), asString(expected));
 }
 
@@ -151,8 +148,7 @@ TEST(PaletteFile, TruncatedAtEveryLengthFails)
         EXPECT_FALSE(loadPaletteFile(path, colors, fixed)) << "cut at " << cut;
         EXPECT_FALSE(fixed) << "cut at " << cut;
         ASSERT_LT(colors.size(), saved.size()) << "cut at " << cut;
-        for (size_t i = 0; i < colors.size(); ++i)
-            EXPECT_EQ(colors[i], saved[i]);
+        for (size_t i = 0; i < colors.size(); ++i) EXPECT_EQ(colors[i], saved[i]);
     }
 }
 

@@ -52,10 +52,7 @@ using pigmenta::test::TempDir;
 
 namespace {
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+QString q(const std::string& s) { return QString::fromStdString(s); }
 
 struct Messages {
     std::vector<QString> texts;
@@ -279,8 +276,7 @@ TEST(AppFrame, CommandsFollowTheDocumentFromPictureToPattern)
     AppRun run(dir, 1); // standard interface: menus and toolbars
     ASSERT_TRUE(run.start());
     CMainFrame& f = run.frame();
-    for (int id : std::initializer_list<int>{cmd::Prepare, cmd::ZoomIn, cmd::ViewConverted,
-                                             cmd::SavePatternAs})
+    for (int id : std::initializer_list<int>{cmd::Prepare, cmd::ZoomIn, cmd::ViewConverted, cmd::SavePatternAs})
         EXPECT_FALSE(f.action(id)->isEnabled()) << id;
 
     ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
@@ -462,8 +458,7 @@ TEST(ProgressStep, EscapeCancelsWhileAPercentageShows)
     // Other keys and clicks are swallowed; a released Escape cancels.
     QApplication::postEvent(&main, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
     EXPECT_FALSE(progress.step(20, 100));
-    QApplication::postEvent(&main,
-                            new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    QApplication::postEvent(&main, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
     EXPECT_TRUE(progress.step(30, 100));
     EXPECT_EQ(progress.window(), nullptr);
 }
@@ -517,8 +512,7 @@ TEST(ProgressStep, TheLastStretchCannotBeCancelled)
     ASSERT_NE(progress.window(), nullptr);
     EXPECT_EQ(progress.window()->text(), QStringLiteral("Generating template"));
     EXPECT_FALSE(progress.window()->cancelLineVisible());
-    QApplication::postEvent(&main,
-                            new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    QApplication::postEvent(&main, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
     EXPECT_FALSE(progress.step(100, 100));
     progress.end();
     EXPECT_EQ(progress.window(), nullptr);
@@ -535,16 +529,14 @@ TEST(AppStart, ExportFoldersChosenDuringTheRunAreStoredAtExit)
         ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
         run.frame().runCommand(cmd::Prepare);
         ASSERT_TRUE(run.doc().hasConverted());
-        run.frame().transfer().setSaveChooser([&](QWidget*, const QString&, const QString&) {
-            return q(elsewhere + "/pattern.png");
-        });
+        run.frame().transfer().setSaveChooser(
+            [&](QWidget*, const QString&, const QString&) { return q(elsewhere + "/pattern.png"); });
         run.frame().runCommand(cmd::SavePatternAs);
         EXPECT_TRUE(QFile::exists(q(elsewhere + "/pattern.png")));
     }
     QSettings ini(q(dir.file("settings.ini")), QSettings::IniFormat);
     EXPECT_EQ(ini.value(QStringLiteral("PATHS/PATTERNS")).toString(), q(elsewhere));
-    EXPECT_EQ(ini.value(QStringLiteral("PATHS/CONVERTED")).toString(),
-              q(dir.path() + "/Projects/"));
+    EXPECT_EQ(ini.value(QStringLiteral("PATHS/CONVERTED")).toString(), q(dir.path() + "/Projects/"));
 }
 
 // The road a new user takes: a photo from disk, Prepare, the pattern, both
@@ -586,10 +578,7 @@ TEST(AppWalkthrough, PhotoToPatternInBothModes)
         dialogs::GeneralOptionsDialog options({true, true, true, false}, {}, &f);
         options.show();
         options.grab().save(shots + QStringLiteral("/4b-options-graphical.png"));
-        CSkinMessageBox box(
-            &f,
-            QStringLiteral("Your work will be reconverted!\nAll edits will be lost!\nContinue?"),
-            0x24);
+        CSkinMessageBox box(&f, QStringLiteral("Your work will be reconverted!\nAll edits will be lost!\nContinue?"), 0x24);
         box.show();
         box.grab().save(shots + QStringLiteral("/4c-message-graphical.png"));
     }
@@ -611,8 +600,7 @@ TEST(CommandTable, EveryBarButtonHasItsTextAndPrompt)
     }
     for (int set : {1, 2, 3, 4, 5, 6, 9, 10}) {
         for (const skin::SkinItem& item : skin::skinSet(set)) {
-            EXPECT_NE(findCommand(item.commandId), nullptr)
-                << "set " << set << " id " << item.commandId;
+            EXPECT_NE(findCommand(item.commandId), nullptr) << "set " << set << " id " << item.commandId;
         }
     }
     // The texts the program has always shown stand exactly.
@@ -657,8 +645,7 @@ TEST(AppFrame, EscapeDuringPrepareRollsTheProjectBack)
     TempDir dir;
     AppRun run(dir, 1);
     ASSERT_TRUE(run.start());
-    ASSERT_TRUE(
-        run.doc().ReplacePicture(samplePicture(1600, 1200), ORIGIN_FILE, dir.file("p.png")));
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(1600, 1200), ORIGIN_FILE, dir.file("p.png")));
     run.frame().refreshCommandStates();
     ASSERT_TRUE(run.frame().action(cmd::Prepare)->isEnabled());
 
@@ -735,15 +722,13 @@ TEST(AppFrame, DialogButtonsFollowTheInterface)
             skinnedBox = qobject_cast<CSkinMessageBox*>(box) != nullptr;
             box->reject();
         });
-        dialogs::warnInDialog(&dialog,
-                              QStringLiteral("Please enter an integer between 2 and 256."));
+        dialogs::warnInDialog(&dialog, QStringLiteral("Please enter an integer between 2 and 256."));
         EXPECT_EQ(skinnedBox, standard == 0);
 
         // A choice set by the dialog's code shows one check mark too.
         dialogs::PatternSizeDialog custom({0, 0, 3, 1, 2}, true);
         EXPECT_TRUE(custom.findChild<QRadioButton*>(QStringLiteral("customPrinter"))->isChecked());
-        EXPECT_FALSE(
-            custom.findChild<QRadioButton*>(QStringLiteral("defaultPrinter"))->isChecked());
+        EXPECT_FALSE(custom.findChild<QRadioButton*>(QStringLiteral("defaultPrinter"))->isChecked());
         EXPECT_FALSE(custom.findChild<QRadioButton*>(QStringLiteral("portrait"))->isChecked());
 
         // Two choices in one dialog keep their own check marks.

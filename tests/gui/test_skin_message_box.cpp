@@ -54,7 +54,7 @@ TEST(SkinMessageBox, ButtonsAndIconFollowTheStyle)
         {0x10, {1}, Icon::Exclamation}, // the exclamation mark, not the stop sign
         {0x30, {1}, Icon::Stop},
         {0x40, {1}, Icon::None},
-        {0x23, {6, 7, 2}, Icon::None}, // Yes/No/Cancel with a question: no icon
+        {0x23, {6, 7, 2}, Icon::None},   // Yes/No/Cancel with a question: no icon
         {0x03, {6, 7, 2}, Icon::Information},
         {0x34, {6, 7}, Icon::Stop},
         {0x24, {6, 7}, Icon::None},
@@ -68,8 +68,7 @@ TEST(SkinMessageBox, ButtonsAndIconFollowTheStyle)
         EXPECT_EQ(box.icon(), c.icon);
         EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("icon")) != nullptr, c.icon != Icon::None);
         for (int id : {1, 2, 6, 7}) {
-            const bool wanted =
-                std::find(c.buttons.begin(), c.buttons.end(), id) != c.buttons.end();
+            const bool wanted = std::find(c.buttons.begin(), c.buttons.end(), id) != c.buttons.end();
             auto* b = box.findChild<CDlgButton*>(QStringLiteral("button%1").arg(id));
             EXPECT_EQ(b != nullptr, wanted) << id;
             EXPECT_EQ(box.button(id), b);
@@ -103,8 +102,7 @@ TEST(SkinMessageBox, ButtonsShareTheWidthInEqualColumnsUnderTheText)
     EXPECT_GE(first->geometry().top(), 20);
     EXPECT_GE(first->geometry().left(), 20);
     // Sized to the text: a long text wraps into a taller, not endlessly wider, box.
-    CSkinMessageBox longer(
-        nullptr, QString(60, QLatin1Char('x')).append(QStringLiteral(" word")).repeated(8), 0);
+    CSkinMessageBox longer(nullptr, QString(60, QLatin1Char('x')).append(QStringLiteral(" word")).repeated(8), 0);
     EXPECT_GT(longer.height(), box.height());
     EXPECT_LT(longer.width(), 900);
 }
@@ -112,17 +110,15 @@ TEST(SkinMessageBox, ButtonsShareTheWidthInEqualColumnsUnderTheText)
 TEST(SkinMessageBox, ReturnsTheIdOfThePressedButton)
 {
     for (int id : {6, 7, 2}) {
-        const int answer =
-            runAndAct(QStringLiteral("Save changes?"), 0x23, [id](CSkinMessageBox& box) {
-                QTest::mouseClick(box.findChild<CDlgButton*>(QStringLiteral("button%1").arg(id)),
-                                  Qt::LeftButton);
-            });
+        const int answer = runAndAct(QStringLiteral("Save changes?"), 0x23, [id](CSkinMessageBox& box) {
+            QTest::mouseClick(box.findChild<CDlgButton*>(QStringLiteral("button%1").arg(id)),
+                              Qt::LeftButton);
+        });
         EXPECT_EQ(answer, id);
     }
-    EXPECT_EQ(
-        runAndAct(QStringLiteral("Done."), 0x40,
-                  [](CSkinMessageBox& box) { QTest::mouseClick(box.button(1), Qt::LeftButton); }),
-        1);
+    EXPECT_EQ(runAndAct(QStringLiteral("Done."), 0x40,
+                        [](CSkinMessageBox& box) { QTest::mouseClick(box.button(1), Qt::LeftButton); }),
+              1);
 }
 
 TEST(SkinMessageBox, EscapeAnswersCancelOrTheOnlyButton)

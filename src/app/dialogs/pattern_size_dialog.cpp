@@ -57,8 +57,7 @@ PatternSizeDialog::PatternSizeDialog(const PatternSizeSettings& settings,
 
     mPaper = new QComboBox(this);
     mPaper->setObjectName(QStringLiteral("paper"));
-    for (const char* paper : kPapers)
-        mPaper->addItem(QString::fromLatin1(paper));
+    for (const char* paper : kPapers) mPaper->addItem(QString::fromLatin1(paper));
     mPaper->setCurrentIndex(clampedIndex(settings.pageSize, std::size(kPapers), 3));
 
     const std::vector<QRadioButton*> orientation =
@@ -72,8 +71,7 @@ PatternSizeDialog::PatternSizeDialog(const PatternSizeSettings& settings,
     mPages = new QComboBox(this);
     mPages->setObjectName(QStringLiteral("pages"));
     const int listed = settings.numPages >= kShortPagesList ? kLongPagesList : kShortPagesList;
-    for (int perSide = 1; perSide <= listed; ++perSide)
-        mPages->addItem(pagesText(perSide));
+    for (int perSide = 1; perSide <= listed; ++perSide) mPages->addItem(pagesText(perSide));
     mPages->setCurrentIndex(clampedIndex(settings.numPages, listed, 0));
 
     const std::vector<QRadioButton*> printer =
@@ -90,8 +88,7 @@ PatternSizeDialog::PatternSizeDialog(const PatternSizeSettings& settings,
 
     mResolution = new QComboBox(this);
     mResolution->setObjectName(QStringLiteral("resolution"));
-    for (const char* dpi : kResolutions)
-        mResolution->addItem(QString::fromLatin1(dpi));
+    for (const char* dpi : kResolutions) mResolution->addItem(QString::fromLatin1(dpi));
     mResolution->setCurrentIndex(clampedIndex(settings.resolution, std::size(kResolutions), 1));
 
     auto* pagesForm = new QFormLayout;
