@@ -80,14 +80,25 @@ WA fromQImage(const QImage& source)
         p.end();
         rgb = flat;
     }
-    rgb = rgb.convertToFormat(QImage::Format_BGR888);
-    if (rgb.isNull()) return WA();
     WA img = WA::create(WA_TRUECOLOR, rgb.width(), rgb.height());
     if (img.isNull()) return img;
     uint8_t* bits = img.bitsWrite();
     const size_t rowBytes = size_t(rgb.width()) * 3;
-    for (int r = 0; r < rgb.height(); ++r)
-        std::memcpy(bits + size_t(r) * img.bytesPerRow(), rgb.constScanLine(r), rowBytes);
+    // Converted a band of rows at a time rather than as a whole: a second
+    // full-size copy of a large picture would cost as much as the result.
+    constexpr int kBand = 256;
+    for (int top = 0; top < rgb.height(); top += kBand) {
+        const int rows = std::min(kBand, rgb.height() - top);
+        const bool direct = rgb.format() == QImage::Format_BGR888;
+        const QImage band =
+            direct ? rgb
+                   : rgb.copy(0, top, rgb.width(), rows).convertToFormat(QImage::Format_BGR888);
+        if (band.isNull()) return WA();
+        const int first = direct ? top : 0; // the band's row of picture row `top`
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(bits + size_t(top + r) * img.bytesPerRow(), band.constScanLine(first + r),
+                        rowBytes);
+    }
     img.setResolution(uint32_t(toDpi(source.dotsPerMeterX())) |
                       (uint32_t(toDpi(source.dotsPerMeterY())) << 16));
     return img;
@@ -183,7 +194,14 @@ WA loadPicture(const QString& path, QString* error, QString* warning)
             return failWith(tooLarge(path, *problem));
     QImage img = reader.read();
     // Pictures enter as true colour, whatever the file stores.
-    if (img.format() == QImage::Format_Indexed8) img = img.convertToFormat(QImage::Format_ARGB32);
+    // An opaque colour table goes straight to the container's layout; only
+    // transparent entries need the detour through alpha (laid over white).
+    if (img.format() == QImage::Format_Indexed8) {
+        const QList<QRgb> table = img.colorTable();
+        const bool opaque =
+            std::all_of(table.begin(), table.end(), [](QRgb c) { return qAlpha(c) == 255; });
+        img = img.convertToFormat(opaque ? QImage::Format_BGR888 : QImage::Format_ARGB32);
+    }
     if (img.isNull()) {
         QString reason = reader.errorString();
         if (!messages.damage().isEmpty()) reason += QStringLiteral(" (%1)").arg(messages.damage());

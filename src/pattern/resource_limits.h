@@ -5,7 +5,7 @@
 // file cannot make the program ask for gigabytes.
 //
 // The limit is 200 megapixels, for pictures and patterns alike. Holding such
-// a picture costs about 2 GB at the peak of loading (the decoder's 4-byte
+// a picture costs about 1.5 GB at the peak of loading (the decoder's 4-byte
 // pixels, then 3-byte true colour); a pattern of that size costs 1 GB for its
 // three images (5 bytes a pixel) and about twice that while Prepare runs. Both
 // fit a 4 GB machine; a 24 GB machine could do five times more, but a project
