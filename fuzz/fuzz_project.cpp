@@ -38,6 +38,10 @@ void checkInvariants(const CTessel20Doc& doc)
     }
     check(doc.stage() >= 0 && doc.stage() <= 2);
     check(converted || doc.stage() == 0);
+    // Every position in the index map names one of the chosen colours.
+    for (int y = 0; y < doc.indexMap().height(); ++y)
+        for (int x = 0; x < doc.indexMap().width(); ++x)
+            check(doc.indexMap().row(y)[x] < doc.params().colorCount());
 }
 
 std::vector<uint8_t> saved(const CTessel20Doc& doc)

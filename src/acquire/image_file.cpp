@@ -1,13 +1,22 @@
 #include "acquire/image_file.h"
 
+#include "acquire/decoder_messages.h"
+#include "acquire/system_path.h"
+#include "palette/archive.h"
+#include "palette/atomic_file.h"
+#include "palette/regular_file.h"
+#include "pattern/resource_limits.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace pigmenta {
 
@@ -71,14 +80,25 @@ WA fromQImage(const QImage& source)
         p.end();
         rgb = flat;
     }
-    rgb = rgb.convertToFormat(QImage::Format_BGR888);
-    if (rgb.isNull()) return WA();
     WA img = WA::create(WA_TRUECOLOR, rgb.width(), rgb.height());
     if (img.isNull()) return img;
     uint8_t* bits = img.bitsWrite();
     const size_t rowBytes = size_t(rgb.width()) * 3;
-    for (int r = 0; r < rgb.height(); ++r)
-        std::memcpy(bits + size_t(r) * img.bytesPerRow(), rgb.constScanLine(r), rowBytes);
+    // Converted a band of rows at a time rather than as a whole: a second
+    // full-size copy of a large picture would cost as much as the result.
+    constexpr int kBand = 256;
+    for (int top = 0; top < rgb.height(); top += kBand) {
+        const int rows = std::min(kBand, rgb.height() - top);
+        const bool direct = rgb.format() == QImage::Format_BGR888;
+        const QImage band =
+            direct ? rgb
+                   : rgb.copy(0, top, rgb.width(), rows).convertToFormat(QImage::Format_BGR888);
+        if (band.isNull()) return WA();
+        const int first = direct ? top : 0; // the band's row of picture row `top`
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(bits + size_t(top + r) * img.bytesPerRow(), band.constScanLine(first + r),
+                        rowBytes);
+    }
     img.setResolution(uint32_t(toDpi(source.dotsPerMeterX())) |
                       (uint32_t(toDpi(source.dotsPerMeterY())) << 16));
     return img;
@@ -122,61 +142,140 @@ QImage toQImage(const WA& image)
     return out;
 }
 
-WA loadPicture(const QString& path, QString* error)
+namespace {
+
+QString pictureError(const QString& path, const QString& why)
 {
-    QImageReader reader(path);
+    return QStringLiteral("Cannot read the picture %1: %2").arg(path, why);
+}
+
+QString tooLarge(const QString& path, const std::string& problem)
+{
+    return pictureError(path, QString::fromStdString(problem) +
+                                  QStringLiteral(" Make it smaller in another program first."));
+}
+
+} // namespace
+
+WA loadPicture(const QString& path, QString* error, QString* warning)
+{
+    const auto failWith = [&](const QString& message) {
+        if (error) *error = message;
+        return WA();
+    };
+    if (warning) warning->clear();
+    // Opened without blocking and checked to be a regular file first: a FIFO
+    // or a device would otherwise hang the reader.
+    std::string why;
+    const int fd = openRegularFile(systemPath(path), &why);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return failWith(QStringLiteral("The picture %1 does not exist.").arg(path));
+        return failWith(pictureError(path, QString::fromLocal8Bit(why)));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failWith(pictureError(path, file.errorString()));
+    }
+    DecoderMessages messages;
+    // The content decides the format; the extension only helps formats that
+    // cannot be told by their first bytes.
+    QByteArray format = QImageReader::imageFormat(&file);
+    if (format.isEmpty()) format = QFileInfo(path).suffix().toLower().toLatin1();
+    QImageReader reader(&file, format);
     reader.setAutoTransform(true);
-    // Qt's default of 256 MiB refuses photos above about 67 megapixels;
-    // our image container holds up to 2 GiB.
-    reader.setAllocationLimit(2048);
+    // The decoder's own buffer, 4 bytes a pixel, is the largest one; a decoder
+    // that does not tell its size beforehand stops there.
+    reader.setAllocationLimit(int(kMaxImagePixels * 4 / (1024 * 1024)) + 1);
+    const QSize announced = reader.size();
+    if (announced.isValid())
+        if (const auto problem = pictureSizeProblem(announced.width(), announced.height()))
+            return failWith(tooLarge(path, *problem));
     QImage img = reader.read();
     // Pictures enter as true colour, whatever the file stores.
-    if (img.format() == QImage::Format_Indexed8) img = img.convertToFormat(QImage::Format_ARGB32);
-    if (img.isNull()) {
-        if (error) {
-            *error = QFileInfo::exists(path)
-                         ? QStringLiteral("Cannot read the picture %1: %2")
-                               .arg(path, reader.errorString())
-                         : QStringLiteral("The picture %1 does not exist.").arg(path);
-        }
-        return WA();
+    // An opaque colour table goes straight to the container's layout; only
+    // transparent entries need the detour through alpha (laid over white).
+    if (img.format() == QImage::Format_Indexed8) {
+        const QList<QRgb> table = img.colorTable();
+        const bool opaque =
+            std::all_of(table.begin(), table.end(), [](QRgb c) { return qAlpha(c) == 255; });
+        img = img.convertToFormat(opaque ? QImage::Format_BGR888 : QImage::Format_ARGB32);
     }
+    if (img.isNull()) {
+        QString reason = reader.errorString();
+        if (!messages.damage().isEmpty()) reason += QStringLiteral(" (%1)").arg(messages.damage());
+        return failWith(pictureError(path, reason));
+    }
+    if (const auto problem = pictureSizeProblem(img.width(), img.height()))
+        return failWith(tooLarge(path, *problem));
     WA wa = fromQImage(img);
-    if (wa.isNull() && error)
-        *error = QStringLiteral("The picture %1 is too large to hold in memory.").arg(path);
+    if (wa.isNull())
+        return failWith(QStringLiteral("The picture %1 is too large to hold in memory.").arg(path));
+    if (warning && !messages.damage().isEmpty())
+        *warning = QStringLiteral("The picture %1 seems damaged; part of it may be missing (%2).")
+                       .arg(path, messages.damage());
     return wa;
 }
 
-bool savePicture(const WA& image, const QString& path, QString* error)
+bool writePicture(const WA& image, AtomicFile& target, const QByteArray& format, QString* error)
 {
+    const QString path = pathFromSystem(target.targetPath());
+    const auto failWith = [&](const QString& why) {
+        if (error) *error = QStringLiteral("Cannot write %1: %2").arg(path, why);
+        return false;
+    };
     const QImage img = toQImage(image);
     if (img.isNull()) {
         if (error) *error = QStringLiteral("There is no image to save.");
         return false;
     }
+    QFile file;
+    // Unbuffered: a write the system refuses (a full disk) fails at once and
+    // leaves its reason in the file's error.
+    if (!file.open(target.fd(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+                   QFileDevice::DontCloseHandle))
+        return failWith(file.errorString());
+    DecoderMessages messages;
+    QImageWriter writer(&file, format);
+    errno = 0;
+    const bool written = writer.write(img);
+    const int writeErrno = errno;
+    if (file.error() != QFileDevice::NoError) return failWith(file.errorString());
+    if (!written) {
+        if (writeErrno != 0) return failWith(QString::fromLocal8Bit(std::strerror(writeErrno)));
+        return failWith(writer.errorString());
+    }
+    file.close();
+    if (::fsync(target.fd()) != 0) return failWith(QString::fromLocal8Bit(std::strerror(errno)));
+    return true;
+}
+
+std::optional<QByteArray> pictureFormatFor(const QString& path)
+{
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    if (!QImageWriter::supportedImageFormats().contains(format)) {
+    if (!QImageWriter::supportedImageFormats().contains(format)) return std::nullopt;
+    return format;
+}
+
+bool savePicture(const WA& image, const QString& path, QString* error)
+{
+    const std::optional<QByteArray> format = pictureFormatFor(path);
+    if (!format) {
         if (error)
             *error = QStringLiteral("Unknown picture format \"%1\" for %2.")
-                         .arg(QString::fromLatin1(format), path);
+                         .arg(QFileInfo(path).suffix(), path);
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+    try {
+        AtomicFile file(systemPath(path));
+        if (!writePicture(image, file, *format, error)) return false;
+        file.commit();
+        return true;
+    } catch (const ArchiveError& e) {
+        if (error) *error = QStringLiteral("Cannot write %1").arg(QString::fromLocal8Bit(e.what()));
         return false;
     }
-    QImageWriter writer(&file, format);
-    if (!writer.write(img)) {
-        if (error) *error = QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error) *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
 }
 
 } // namespace pigmenta

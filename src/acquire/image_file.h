@@ -8,18 +8,37 @@
 
 #include "pattern/imaging/wa.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 namespace pigmenta {
 
-// Reads any format the installed image plugins read. On failure returns a null
-// image and sets *error to a sentence naming the problem.
-WA loadPicture(const QString& path, QString* error);
+class AtomicFile;
 
-// Writes an image; the format follows the file name's extension (PNG, JPEG,
-// BMP, TIFF, WebP ...). The file is written beside the target and renamed over
-// it only once complete, so a failed save leaves any earlier file intact.
+// Reads any format the installed image plugins read, by content (the
+// extension is only a hint). Only regular files are read, and a picture above
+// the size limit of pattern/resource_limits.h is refused before it is
+// decoded. On failure returns a null image and sets *error to a sentence
+// naming the problem. A picture that reads but whose decoder reported damage
+// (a truncated JPEG) is returned, with *warning set to one sentence for the
+// user; decoder messages never reach stderr themselves.
+WA loadPicture(const QString& path, QString* error, QString* warning = nullptr);
+
+// The writer's format for a file name's extension (PNG, JPEG, BMP, TIFF,
+// WebP ...), or none when no writer handles it.
+std::optional<QByteArray> pictureFormatFor(const QString& path);
+
+// Writes an image into an AtomicFile's temporary file and syncs it, without
+// committing: callers with several files commit them only once all are
+// written. The message carries the system's reason ("No space left on device").
+bool writePicture(const WA& image, AtomicFile& target, const QByteArray& format, QString* error);
+
+// Writes an image; the format follows the file name's extension. The file
+// is written aside and put in place only once complete (see AtomicFile), so a
+// failed save leaves any earlier file intact, and a symbolic link stays one.
 bool savePicture(const WA& image, const QString& path, QString* error);
 
 // A QImage of the WA's pixels. True colour and 8-bit images are wrapped

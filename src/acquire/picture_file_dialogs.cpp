@@ -82,9 +82,11 @@ QString choosePictureToOpen(QWidget* parent, const QString& startDir)
     return dialog.selectedFiles().first();
 }
 
-QString choosePictureToSave(QWidget* parent, const QString& startDir, const QString& suggestedName)
+QString choosePictureToSave(QWidget* parent, const QString& startDir, const QString& suggestedName,
+                            const QString& title)
 {
-    QFileDialog dialog(parent, QStringLiteral("Save Picture As"), startDir);
+    QFileDialog dialog(parent, title.isEmpty() ? QStringLiteral("Save Picture As") : title,
+                       startDir);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(savePictureFilters());

@@ -23,6 +23,8 @@ QString choosePictureToOpen(QWidget* parent, const QString& startDir);
 // Modal save dialog starting in `startDir` with `suggestedName` filled in; a
 // name typed without a known picture extension gets the one of the chosen
 // filter. The chosen path, or "" on Cancel.
-QString choosePictureToSave(QWidget* parent, const QString& startDir, const QString& suggestedName);
+// `title` names what is saved ("Export Painting Pattern"); empty: "Save Picture As".
+QString choosePictureToSave(QWidget* parent, const QString& startDir, const QString& suggestedName,
+                            const QString& title = {});
 
 } // namespace pigmenta

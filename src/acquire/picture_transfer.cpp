@@ -41,7 +41,10 @@ WA fromBytes(const QByteArray& bytes, bool fileHeader)
 PictureTransfer::PictureTransfer(CTessel20Doc& doc, PictureFolders& folders, QString appDir,
                                  QWidget* parent)
     : mDoc(doc), mFolders(folders), mAppDir(std::move(appDir)), mParent(parent),
-      mOpenChooser(choosePictureToOpen), mSaveChooser(choosePictureToSave)
+      mOpenChooser(choosePictureToOpen),
+      mSaveChooser([this](QWidget* parent, const QString& startDir, const QString& name) {
+          return choosePictureToSave(parent, startDir, name, mSaveTitle);
+      })
 {
     mErrorSink = [this](const QString& message) {
         QMessageBox::warning(mParent, QGuiApplication::applicationDisplayName(), message);
@@ -65,12 +68,13 @@ WA PictureTransfer::choosePicture(QString* chosenPath)
     const QString startDir = handOver(kOpenDir, mFolders.images);
     const QString path = mOpenChooser ? mOpenChooser(mParent, startDir) : QString();
     if (path.isEmpty()) return WA();
-    QString error;
-    WA picture = pigmenta::loadPicture(path, &error);
+    QString error, warning;
+    WA picture = pigmenta::loadPicture(path, &error, &warning);
     if (picture.isNull()) {
         reportError(error);
         return WA();
     }
+    if (!warning.isEmpty()) reportError(warning);
     // The folder counts as used even if the caller then drops the picture.
     mFolders.images = folderOfFile(path);
     if (chosenPath) *chosenPath = path;
@@ -134,13 +138,14 @@ bool PictureTransfer::pastePicture()
 
 bool PictureTransfer::loadFromTemporaryFile(const QString& path)
 {
-    QString error;
-    WA picture = pigmenta::loadPicture(path, &error);
+    QString error, warning;
+    WA picture = pigmenta::loadPicture(path, &error, &warning);
     if (picture.isNull()) {
         QFile::remove(path);
         reportError(error);
         return false;
     }
+    if (!warning.isEmpty()) reportError(warning);
     if (!mDoc.ReplacePicture(std::move(picture), ORIGIN_DEVICE, std::string())) return false;
     QFile::remove(path);
     return true;
@@ -155,9 +160,11 @@ QString PictureTransfer::baseName() const
     return QString::fromStdString(mDoc.displayName());
 }
 
-bool PictureTransfer::exportImage(WA image, QString& folder, const QString& suggestedName)
+bool PictureTransfer::exportImage(WA image, QString& folder, const QString& suggestedName,
+                                  const QString& title)
 {
     if (image.isNull()) return false;
+    mSaveTitle = title;
     const QString startDir = handOver(kSaveDir, folder);
     QString path = mSaveChooser ? mSaveChooser(mParent, startDir, suggestedName) : QString();
     if (path.isEmpty()) return false;
@@ -175,19 +182,22 @@ bool PictureTransfer::savePicture()
 {
     // A copy (shares pixels): the dialog runs an event loop.
     const WA image = mDoc.isEditing() ? mDoc.editedPicture() : mDoc.initialPicture();
-    return exportImage(image, mFolders.images, baseName() + QStringLiteral(".png"));
+    return exportImage(image, mFolders.images, baseName() + QStringLiteral(".png"),
+                       QStringLiteral("Save Picture As"));
 }
 
 bool PictureTransfer::saveConvertedPicture()
 {
     return exportImage(mDoc.convertedPicture(), mFolders.converted,
-                       baseName() + QStringLiteral("-converted.png"));
+                       baseName() + QStringLiteral("-converted.png"),
+                       QStringLiteral("Export Converted Picture"));
 }
 
 bool PictureTransfer::savePattern()
 {
     return exportImage(mDoc.paintingPattern(), mFolders.patterns,
-                       baseName() + QStringLiteral("-pattern.png"));
+                       baseName() + QStringLiteral("-pattern.png"),
+                       QStringLiteral("Export Painting Pattern"));
 }
 
 } // namespace pigmenta

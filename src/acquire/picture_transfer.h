@@ -72,7 +72,7 @@ public:
     static bool offersPicture(const QMimeData* data);
 
 private:
-    bool exportImage(WA image, QString& folder, const QString& suggestedName);
+    bool exportImage(WA image, QString& folder, const QString& suggestedName, const QString& title);
     // Writes `folder` as `key` to CONVERT.INI and answers where the dialog
     // should start: the value read back, or `folder` when the hand-over failed.
     QString handOver(const QString& key, const QString& folder) const;
@@ -85,6 +85,7 @@ private:
     QWidget* mParent;
     OpenChooser mOpenChooser;
     SaveChooser mSaveChooser;
+    QString mSaveTitle; // of the save dialog the default chooser opens next
     ErrorSink mErrorSink;
 };
 

@@ -1,11 +1,14 @@
 // pigmenta [PROJECT.mop]: the desktop program.
 #include "app/pattern_app.h"
+#include "palette/atomic_file.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
+    // A save interrupted by a signal leaves no temporary file behind.
+    pigmenta::AtomicFile::removeTempFilesOnSignals();
     QApplication::setApplicationName(QStringLiteral("Pigmenta"));
     QApplication::setApplicationVersion(QStringLiteral("2.0"));
     QApplication::setOrganizationName(QStringLiteral("Kestrun Imaging Pigmenta"));

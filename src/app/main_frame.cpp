@@ -599,6 +599,7 @@ void CMainFrame::documentEmptied()
 {
     setWindowTitleFromDocument();
     if (mView) mView->documentChanged();
+    refreshCommandStates(); // the emptied document enables fewer commands
 }
 
 void CMainFrame::setWindowTitleFromDocument()

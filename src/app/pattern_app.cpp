@@ -165,8 +165,11 @@ bool CPatternApp::start(const QStringList& arguments)
         return false;
     }
 
-    // 12. The window, in the chosen interface, at "Start your work".
+    // 12. The window, in the chosen interface, at "Start your work"; a
+    // project opened from the command line then shows its pattern's stage
+    // (the open's own stage change came before the bars existed).
     mFrame->startUp();
+    if (!openPath.isEmpty() && mDoc->hasConverted()) mFrame->selectStage(FRAME_STAGE_PATTERN);
     // Without a window manager (a virtual display) maximising does nothing:
     // start with the screen's working area so the window is usable there too.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -281,17 +284,24 @@ bool CPatternApp::newProject()
 
 bool CPatternApp::openProject(const QString& path)
 {
+    // The message names the file: the user may not know which one failed
+    // (a recent-list entry, a file given on the command line).
+    const auto openFailed = [&](const std::string& error) {
+        QString why = error.empty() ? QString::fromUtf8(LoadString(str::FailedToOpen))
+                                    : QString::fromStdString(error);
+        const QString name = QDir::toNativeSeparators(path);
+        if (!why.contains(name)) why = QStringLiteral("%1\n\n%2").arg(name, why);
+        messageBox(why, 0x30);
+    };
     if (!path.endsWith(QStringLiteral(".mop"), Qt::CaseInsensitive)) {
-        messageBox(QString::fromUtf8(LoadString(str::FailedToOpen)), 0x30);
+        openFailed({});
         return false;
     }
     if (!mDoc->SaveModified()) return false;
     std::string error;
     const bool ok = mDoc->OnOpenDocument(QFileInfo(path).absoluteFilePath().toStdString(), &error);
     if (!ok) {
-        messageBox(error.empty() ? QString::fromUtf8(LoadString(str::FailedToOpen))
-                                 : QString::fromStdString(error),
-                   0x30);
+        openFailed(error);
     } else {
         addRecentFile(QFileInfo(path).absoluteFilePath());
     }

@@ -9,6 +9,8 @@
 #include "app/progress_window.h"
 #include "doc/strings.h"
 #include "pattern/imaging/true_color.h"
+#include "pattern/pattern_generator.h"
+#include "pattern/resource_limits.h"
 #include "view/tessel20_view.h"
 
 #include <QApplication>
@@ -69,8 +71,9 @@ std::optional<bool> QtDocHost::runPatternSizeDialog()
     AppSettings& s = mApp.settings();
     const dialogs::PatternSizeSettings before{s.numPages, s.useCurrentPrinter, s.printerPageSize,
                                               s.printerOrientation, s.printerResolution};
-    const std::optional<dialogs::PatternSizeSettings> after =
-        dialogs::patternSize(mApp.frame(), before, defaultPrinterPage().has_value());
+    const std::optional<dialogs::PatternSizeSettings> after = dialogs::patternSize(
+        mApp.frame(), before, defaultPrinterPage().has_value(),
+        [this](const dialogs::PatternSizeSettings& chosen) { return patternSizeProblem(chosen); });
     if (!after) return std::nullopt;
     s.numPages = after->numPages;
     s.useCurrentPrinter = after->useCurrentPrinter;
@@ -81,6 +84,30 @@ std::optional<bool> QtDocHost::runPatternSizeDialog()
     // now rather than at exit.
     s.writePatternSize(mApp.store());
     return dialogs::patternRemakeNeeded(before, *after);
+}
+
+// The size Prepare would make of the current picture with these settings,
+// checked against the memory limit as Prepare itself does.
+std::optional<QString> QtDocHost::patternSizeProblem(const dialogs::PatternSizeSettings& chosen)
+{
+    AppSettings asChosen = mApp.settings();
+    asChosen.numPages = chosen.numPages;
+    asChosen.useCurrentPrinter = chosen.useCurrentPrinter;
+    asChosen.printerPageSize = chosen.pageSize;
+    asChosen.printerOrientation = chosen.orientation;
+    asChosen.printerResolution = chosen.resolution;
+    MemorySettings page;
+    asChosen.writePatternSize(page);
+    GridSize grid = PatternGridSize(page, defaultPrinterPage());
+    const CTessel20Doc* doc = mApp.document();
+    const int dots = std::max(doc ? doc->params().dotsPerPatternPixel() : 1, 1);
+    grid = GridSize{grid.width / dots, grid.height / dots};
+    if (doc && doc->hasInitial())
+        grid = FitPatternGrid(grid, doc->initialPicture().width(), doc->initialPicture().height());
+    const std::optional<std::string> problem =
+        pigmenta::patternSizeProblem(grid.width, grid.height);
+    if (!problem) return std::nullopt;
+    return QString::fromStdString(*problem);
 }
 
 std::optional<int32_t> QtDocHost::runBorderColorDialog(int32_t colorRef)

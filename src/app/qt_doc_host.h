@@ -5,7 +5,15 @@
 
 #include "doc/doc_host.h"
 
+#include <QString>
+
+#include <optional>
+
 namespace pigmenta {
+
+namespace dialogs {
+struct PatternSizeSettings;
+}
 
 class CPatternApp;
 
@@ -70,6 +78,8 @@ public:
     void endBusy() override;
 
 private:
+    std::optional<QString> patternSizeProblem(const dialogs::PatternSizeSettings& chosen);
+
     CPatternApp& mApp;
 };
 

@@ -1,7 +1,5 @@
 #include "cli/cli_options.h"
 
-#include <cstdio>
-
 namespace pigmenta::cli {
 
 const std::map<QString, int>& paperOptions()
@@ -28,12 +26,6 @@ std::optional<int> intIn(const QString& text, int lo, int hi)
     const int v = text.toInt(&ok);
     if (!ok || v < lo || v > hi) return std::nullopt;
     return v;
-}
-
-int fail(const QString& message)
-{
-    std::fprintf(stderr, "pigmenta-cli: %s\n", qPrintable(message));
-    return 1;
 }
 
 } // namespace pigmenta::cli

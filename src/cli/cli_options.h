@@ -1,6 +1,5 @@
 #pragma once
-// Option values shared by the commands that size or print a pattern, and the
-// one way every command reports a problem.
+// Option values shared by the commands that size or print a pattern.
 
 #include <QString>
 
@@ -17,8 +16,5 @@ inline constexpr const char* kDpiChoices = "150, 300, 600, 1200, 2400 or 4800";
 
 // `text` as a whole number within lo ... hi, or nothing.
 std::optional<int> intIn(const QString& text, int lo, int hi);
-
-// Prints "pigmenta-cli: MESSAGE" on stderr; returns the exit code 1.
-int fail(const QString& message);
 
 } // namespace pigmenta::cli

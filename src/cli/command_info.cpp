@@ -3,6 +3,8 @@
 #include "acquire/data_folders.h"
 #include "acquire/image_file.h"
 #include "cli/cli_options.h"
+#include "acquire/system_path.h"
+#include "cli/cli_report.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "doc/paintable_params.h"
@@ -120,40 +122,39 @@ void writePaintUse(JsonWriter& json, const CTessel20Doc& doc, int dpi, int dots)
 
 int runInfo(const QStringList& args)
 {
+    const char* usage = "usage: pigmenta-cli info PROJECT.mop [--dpi 600] [--dots 4]\n"
+                        "  prints what a project holds as JSON: its stage, images, paints, and\n"
+                        "  per paint its share, area on the sheet (at --dpi and --dots per\n"
+                        "  pattern pixel), areas and colour difference to the picture\n";
+    if (wantsHelp(args)) return printHelp(usage);
     // The printed size the areas are measured at: dots per inch and dots per
     // pattern pixel (a project does not record its printer).
     int dpi = 600, dots = 4;
     QStringList rest;
     for (int i = 0; i < args.size(); ++i) {
-        if ((args[i] == QLatin1String("--dpi") || args[i] == QLatin1String("--dots")) &&
-            i + 1 < args.size()) {
-            const std::optional<int> v = intIn(args[i + 1], 1, 100000);
-            if (!v) {
-                std::fprintf(stderr, "pigmenta-cli: %s must be a positive number\n",
-                             qPrintable(args[i]));
-                return 2;
-            }
+        if (args[i] == QLatin1String("--dpi") || args[i] == QLatin1String("--dots")) {
+            const std::optional<int> v = i + 1 < args.size() ? intIn(args[i + 1], 1, 100000) : std::nullopt;
+            if (!v) return reportUsage(QStringLiteral("%1 must be a positive number").arg(args[i]), usage);
             (args[i] == QLatin1String("--dpi") ? dpi : dots) = *v;
             ++i;
+        } else if (args[i].startsWith(QLatin1Char('-'))) {
+            return reportUsage(QStringLiteral("unknown option %1").arg(args[i]), usage);
         } else {
             rest << args[i];
         }
     }
     if (rest.size() != 1) {
-        std::fprintf(stderr, "usage: pigmenta-cli info PROJECT.mop [--dpi 600] [--dots 4]\n");
+        std::fputs(usage, stderr);
         return 2;
     }
-    const std::string path = rest.first().toStdString();
+    const std::string path = systemPath(rest.first());
     QuietHost host;
     MemorySettings settings; // the user's settings stay untouched
     try {
         CTessel20Doc doc(host, settings, DocPaths{shippedBrandFolder().toStdString()});
         std::string error;
         if (!doc.OnOpenDocument(path, &error)) {
-            if (error.empty()) error = "not a project file (the extension must be .mop)";
-            if (error.find(path) == std::string::npos) error = path + ": " + error;
-            std::fprintf(stderr, "pigmenta-cli: %s\n", error.c_str());
-            return 1;
+            return reportError(openError(path, error));
         }
         JsonWriter json;
         json.beginObject();
@@ -183,10 +184,9 @@ int runInfo(const QStringList& args)
         json.endArray();
         json.endObject();
         std::fputs(json.text().c_str(), stdout);
-        return 0;
+        return finishOutput();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pigmenta-cli: %s\n", e.what());
-        return 1;
+        return reportError(pathFromSystem(e.what()));
     }
 }
 

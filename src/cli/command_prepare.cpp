@@ -1,22 +1,25 @@
 // pigmenta-cli prepare PICTURE -o PROJECT.mop [options]: the whole road from a
 // picture to a numbered pattern, with the document's own Prepare.
 
-#include "acquire/image_file.h"
 #include "acquire/data_folders.h"
+#include "acquire/image_file.h"
+#include "acquire/system_path.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
+#include "cli/cli_report.h"
 #include "cli/commands.h"
 #include "doc/tessel20_doc.h"
 #include "palette/paint_brand.h"
 #include "pattern/imaging/tools/standard_tools.h"
 #include "pattern/pattern_generator.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <new>
 #include <optional>
 #include <unistd.h>
 
@@ -39,8 +42,26 @@ struct PrepareOptions {
     PaintableParams paintable;
 };
 
-const std::map<QString, int> kTypes = {
-    {QStringLiteral("numbers"), 5}, {QStringLiteral("patterns"), 2}, {QStringLiteral("borders"), 0}};
+const std::map<QString, int> kTypes = {{QStringLiteral("numbers"), 5},
+                                       {QStringLiteral("patterns"), 2},
+                                       {QStringLiteral("borders"), 0}};
+const char* const kUsage =
+    "usage: pigmenta-cli prepare PICTURE -o PROJECT.mop [--colors N] [--brand NAME|FILE.dat]\n"
+    "         [--type numbers|patterns|borders] [--pages K] [--paper "
+    "letter|legal|executive|a4|a5]\n"
+    "         [--landscape] [--dpi 150|300|600|1200|2400|4800] [--brightness PERCENT] [--timings]\n"
+    "         [--paintable] [--min-area MM2] [--min-width MM] [--label-every-area]\n"
+    "         [--label-repeat MM] [--match oklab|rgb] [--numbers catalogue|palette]\n"
+    "  makes a numbered pattern of a picture and saves it as a project\n";
+
+// Options that take a value; any other word starting with "-" is unknown.
+const QStringList kValueOptions = {
+    QStringLiteral("-o"),      QStringLiteral("--output"), QStringLiteral("--colors"),
+    QStringLiteral("--brand"), QStringLiteral("--type"),   QStringLiteral("--pages"),
+    QStringLiteral("--paper"), QStringLiteral("--dpi"),    QStringLiteral("--brightness"),
+    QStringLiteral("--min-area"), QStringLiteral("--min-width"), QStringLiteral("--label-repeat"),
+    QStringLiteral("--match"), QStringLiteral("--numbers")};
+
 
 // Parses the options; on a problem returns its message.
 std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
@@ -70,28 +91,34 @@ std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
             continue;
         }
         if (!a.startsWith(QLatin1Char('-'))) {
-            if (!o.picture.isEmpty()) return QStringLiteral("more than one picture given: %1").arg(a);
+            if (!o.picture.isEmpty())
+                return QStringLiteral("more than one picture given: %1").arg(a);
             o.picture = a;
             continue;
         }
+        if (!kValueOptions.contains(a)) return QStringLiteral("unknown option %1").arg(a);
         const std::optional<QString> v = value();
         if (!v) return QStringLiteral("%1 needs a value").arg(a);
         if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
             o.output = *v;
         } else if (a == QLatin1String("--colors")) {
             const auto n = intIn(*v, 2, 256);
-            if (!n) return QStringLiteral("--colors must be a number from 2 to 256, not \"%1\"").arg(*v);
+            if (!n)
+                return QStringLiteral("--colors must be a number from 2 to 256, not \"%1\"")
+                    .arg(*v);
             o.colors = *n;
         } else if (a == QLatin1String("--brand")) {
             o.brand = *v;
         } else if (a == QLatin1String("--type")) {
             const auto it = kTypes.find(v->toLower());
             if (it == kTypes.end())
-                return QStringLiteral("--type must be numbers, patterns or borders, not \"%1\"").arg(*v);
+                return QStringLiteral("--type must be numbers, patterns or borders, not \"%1\"")
+                    .arg(*v);
             o.method = it->second;
         } else if (a == QLatin1String("--pages")) {
             const auto n = intIn(*v, 1, 10);
-            if (!n) return QStringLiteral("--pages must be a number from 1 to 10, not \"%1\"").arg(*v);
+            if (!n)
+                return QStringLiteral("--pages must be a number from 1 to 10, not \"%1\"").arg(*v);
             o.pages = *n;
         } else if (a == QLatin1String("--paper")) {
             const auto it = paperOptions().find(v->toLower());
@@ -122,7 +149,10 @@ std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
             o.paintable.catalogueNumbers = *v == QLatin1String("catalogue");
         } else if (a == QLatin1String("--brightness")) {
             const auto n = intIn(*v, 10, 400);
-            if (!n) return QStringLiteral("--brightness must be a percentage from 10 to 400, not \"%1\"").arg(*v);
+            if (!n)
+                return QStringLiteral(
+                           "--brightness must be a percentage from 10 to 400, not \"%1\"")
+                    .arg(*v);
             o.brightness = *n;
         } else {
             return QStringLiteral("unknown option %1").arg(a);
@@ -140,17 +170,38 @@ std::optional<QString> parse(const QStringList& args, PrepareOptions& o)
 std::optional<std::string> findBrand(const QString& brand)
 {
     if (brand.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive) && QFileInfo(brand).isFile())
-        return QFileInfo(brand).absoluteFilePath().toStdString();
+        return systemPath(QFileInfo(brand).absoluteFilePath());
     for (const std::string& path : ListBrandFiles(shippedBrandFolder().toStdString())) {
-        if (QFileInfo(QString::fromStdString(path)).completeBaseName().compare(brand, Qt::CaseInsensitive) == 0)
+        if (QFileInfo(QString::fromStdString(path))
+                .completeBaseName()
+                .compare(brand, Qt::CaseInsensitive) == 0)
             return path;
         try {
             const CPaintBrand b = CPaintBrand::Load(path);
-            if (QString::fromLatin1(b.brandName).compare(brand, Qt::CaseInsensitive) == 0) return path;
+            if (QString::fromLatin1(b.brandName).compare(brand, Qt::CaseInsensitive) == 0)
+                return path;
         } catch (const BrandFileError&) {
         }
     }
     return std::nullopt;
+}
+
+// The sentence for a Prepare that made no pattern. The document's own
+// message (a pattern too large, a brand that cannot be read) says it best;
+// otherwise the tool's status is turned into what the user can do about it.
+QString whyNoPattern(const CliHost& host, const ToolSite& site)
+{
+    if (!host.lastError().empty()) return pathFromSystem(host.lastError());
+    switch (site.lastToolStatus()) {
+    case 0:
+        return QStringLiteral("no paints to make it with. Choose another brand or more colours.");
+    case TOOL_NO_MEMORY:
+        return QStringLiteral("not enough memory. Choose fewer pages or a lower resolution.");
+    default:
+        return QStringLiteral("an image tool failed (status %1). Try another picture or a "
+                              "smaller pattern.")
+            .arg(site.lastToolStatus());
+    }
 }
 
 void printTiming(const char* stage, double ms)
@@ -163,19 +214,13 @@ void printTiming(const char* stage, double ms)
 int runPrepare(const QStringList& args)
 {
     PrepareOptions o;
-    if (const std::optional<QString> problem = parse(args, o)) {
-        std::fprintf(stderr, "pigmenta-cli: %s\n", qPrintable(*problem));
-        std::fprintf(stderr, "usage: pigmenta-cli prepare PICTURE -o PROJECT.mop [--colors N] "
-                             "[--brand NAME|FILE.dat] [--type numbers|patterns|borders] [--pages K] "
-                             "[--paper letter|legal|executive|a4|a5] [--landscape] [--dpi DPI] "
-                             "[--brightness PERCENT] [--timings] [--paintable] [--min-area MM2] "
-                             "[--min-width MM] [--label-every-area] [--label-repeat MM] "
-                             "[--match oklab|rgb] [--numbers catalogue|palette]\n");
-        return 2;
-    }
-    const QFileInfo outInfo(o.output);
-    if (!outInfo.absoluteDir().exists())
-        return fail(QStringLiteral("the folder of %1 does not exist").arg(o.output));
+    if (wantsHelp(args)) return printHelp(kUsage);
+    if (const std::optional<QString> problem = parse(args, o)) return reportUsage(*problem, kUsage);
+    std::error_code ec;
+    const std::filesystem::path outFolder =
+        std::filesystem::absolute(systemPath(o.output), ec).parent_path();
+    if (!std::filesystem::is_directory(outFolder, ec))
+        return reportError(QStringLiteral("the folder of %1 does not exist").arg(o.output));
 
     // The user's settings stay untouched: this run's choices live in memory.
     MemorySettings settings;
@@ -190,15 +235,19 @@ int runPrepare(const QStringList& args)
     o.paintable.writeSettings(settings);
     if (!o.brand.isEmpty()) {
         const std::optional<std::string> brand = findBrand(o.brand);
-        if (!brand) return fail(QStringLiteral("unknown brand \"%1\" (see pigmenta-cli brands)").arg(o.brand));
+        if (!brand)
+            return reportError(
+                QStringLiteral("unknown brand \"%1\" (see pigmenta-cli brands)").arg(o.brand));
         settings.setString("SETTINGS", "BRAND", *brand);
     }
 
     QElapsedTimer clock;
     clock.start();
     QString error;
-    WA picture = loadPicture(o.picture, &error);
-    if (picture.isNull()) return fail(error);
+    QString warning;
+    WA picture = loadPicture(o.picture, &error, &warning);
+    if (picture.isNull()) return reportError(error);
+    if (!warning.isEmpty()) reportWarning(warning);
     const double decodeMs = double(clock.nsecsElapsed()) / 1e6;
 
     try {
@@ -209,24 +258,23 @@ int runPrepare(const QStringList& args)
         PatternGenerator generator(site, settings);
         doc.setPipeline(&generator);
         doc.ReplacePicture(std::move(picture), ORIGIN_FILE,
-                           QFileInfo(o.picture).absoluteFilePath().toStdString());
+                           systemPath(QFileInfo(o.picture).absoluteFilePath()));
         clock.restart();
         doc.OnCommand(cmd::Prepare);
         const double prepareMs = double(clock.nsecsElapsed()) / 1e6;
-        if (!doc.hasConverted()) {
-            QString why = QString::fromStdString(host.lastError());
-            if (why.isEmpty()) why = QStringLiteral("tool status %1").arg(site.lastToolStatus());
-            return fail(QStringLiteral("could not make a pattern of %1 (%2)").arg(o.picture, why));
-        }
+        if (!doc.hasConverted())
+            return reportError(QStringLiteral("could not make a pattern of %1: %2")
+                                   .arg(o.picture, whyNoPattern(host, site)));
         clock.restart();
         std::string saveError;
-        if (!doc.OnSaveDocument(o.output.toStdString(), &saveError))
-            return fail(QString::fromStdString(saveError));
+        if (!doc.OnSaveDocument(systemPath(o.output), &saveError))
+            return reportError(pathFromSystem(saveError));
         const double saveMs = double(clock.nsecsElapsed()) / 1e6;
         if (o.timings) {
             const PatternGenerator::Timings& t = generator.timings();
-            std::fprintf(stderr, "stages of %s (%d x %d pattern):\n", qPrintable(o.picture),
-                         doc.convertedPicture().width(), doc.convertedPicture().height());
+            std::fprintf(stderr, "stages of %s (%d x %d pattern):\n",
+                         terminalText(o.picture).c_str(), doc.convertedPicture().width(),
+                         doc.convertedPicture().height());
             printTiming("decode", decodeMs);
             printTiming("colours", t.colors);
             printTiming("filter", t.filter);
@@ -238,8 +286,12 @@ int runPrepare(const QStringList& args)
             printTiming("save", saveMs);
         }
         return 0;
+    } catch (const std::bad_alloc&) {
+        return reportError(QStringLiteral("not enough memory to make a pattern of %1. Choose fewer "
+                                          "pages or a lower resolution.")
+                               .arg(o.picture));
     } catch (const std::exception& e) {
-        return fail(QString::fromLocal8Bit(e.what()));
+        return reportError(pathFromSystem(e.what()));
     }
 }
 

@@ -3,8 +3,10 @@
 // by the same page code as the desktop program's printer and preview.
 
 #include "acquire/data_folders.h"
+#include "acquire/system_path.h"
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
+#include "cli/cli_report.h"
 #include "cli/commands.h"
 #include "doc/tessel20_doc.h"
 #include "print/layout/page_layout.h"
@@ -129,21 +131,20 @@ std::optional<QString> parse(const QStringList& args, PrintOptions& o)
 int runPrint(const QStringList& args)
 {
     PrintOptions o;
-    if (const std::optional<QString> problem = parse(args, o)) {
-        std::fprintf(stderr, "pigmenta-cli: %s\n%s", qPrintable(*problem), kUsage);
-        return 2;
-    }
+    if (wantsHelp(args)) return printHelp(kUsage);
+    if (const std::optional<QString> problem = parse(args, o)) return reportUsage(*problem, kUsage);
     if (!QFileInfo(o.output).absoluteDir().exists())
-        return fail(QStringLiteral("the folder of %1 does not exist").arg(o.output));
+        return reportError(QStringLiteral("the folder of %1 does not exist").arg(o.output));
 
     MemorySettings settings;
     CliHost host(false);
     try {
         CTessel20Doc doc(host, settings, DocPaths{shippedBrandFolder().toStdString()});
         std::string error;
-        if (!doc.OnOpenDocument(o.project.toStdString(), &error)) {
+        const std::string projectPath = systemPath(o.project);
+        if (!doc.OnOpenDocument(projectPath, &error)) {
             if (error.empty()) error = "not a project file (the extension must be .mop)";
-            return fail(o.project + QStringLiteral(": ") + QString::fromStdString(error));
+            return reportError(openError(projectPath, error));
         }
         const PrintMaterial material = printMaterialOf(doc);
 
@@ -161,7 +162,7 @@ int runPrint(const QStringList& args)
         }
         for (const JobPage& p : pages) {
             const QString missing = missingSubject(material, p.subject);
-            if (!missing.isEmpty()) return fail(o.project + QStringLiteral(": ") + missing);
+            if (!missing.isEmpty()) return reportError(o.project + QStringLiteral(": ") + missing);
         }
 
         // Ctrl+C between two pages drops the unfinished file.
@@ -184,11 +185,11 @@ int runPrint(const QStringList& args)
         case JobResult::Cancelled:
             std::fputs("pigmenta-cli: interrupted, nothing written\n", stderr);
             return 130;
-        case JobResult::Failed: return fail(printError);
+        case JobResult::Failed: return reportError(printError);
         }
         return 1;
     } catch (const std::exception& e) {
-        return fail(QString::fromLocal8Bit(e.what()));
+        return reportError(QString::fromLocal8Bit(e.what()));
     }
 }
 

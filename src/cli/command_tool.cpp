@@ -2,6 +2,7 @@
 // picture file, as the pattern pipeline and the picture editing commands do.
 
 #include "acquire/image_file.h"
+#include "cli/cli_report.h"
 #include "cli/commands.h"
 #include "pattern/imaging/tools/standard_tools.h"
 #include "pattern/tool_runner.h"
@@ -22,25 +23,24 @@ bool makesNewImage(const QString& name)
 
 int runTool(const QStringList& args)
 {
+    const char* usage = "usage: pigmenta-cli tool NAME IN OUT VALUES FORMAT\n"
+                        "  e.g. pigmenta-cli tool graham_filt in.png out.png 9,9,0,0 %d,%d,%d,%d\n";
+    if (wantsHelp(args)) return printHelp(usage);
     if (args.size() != 5) {
-        std::fprintf(stderr, "usage: pigmenta-cli tool NAME IN OUT VALUES FORMAT\n"
-                             "  e.g. pigmenta-cli tool graham_filt in.png out.png 9,9,0,0 "
-                             "%%d,%%d,%%d,%%d\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     const QString& name = args[0];
     ToolSite site;
     registerStandardTools(site);
     if (site.toolId(name.toStdString()) == 0) {
-        std::fprintf(stderr, "pigmenta-cli: unknown tool \"%s\"\n", qPrintable(name));
-        return 2;
+        return reportUsage(QStringLiteral("unknown tool \"%1\"").arg(name), usage);
     }
     QString error;
-    WA picture = loadPicture(args[1], &error);
-    if (picture.isNull()) {
-        std::fprintf(stderr, "pigmenta-cli: %s\n", qPrintable(error));
-        return 1;
-    }
+    QString warning;
+    WA picture = loadPicture(args[1], &error, &warning);
+    if (picture.isNull()) return reportError(error);
+    if (!warning.isEmpty()) reportWarning(warning);
     const std::string values = args[3].toStdString(), format = args[4].toStdString();
     WA result;
     int ok;
@@ -50,15 +50,10 @@ int runTool(const QStringList& args)
         ok = RunToolInPlace(site, name.toStdString(), picture, values, format);
         result = picture;
     }
-    if (!ok) {
-        std::fprintf(stderr, "pigmenta-cli: tool %s failed with status %d\n", qPrintable(name),
-                     site.lastToolStatus());
-        return 1;
-    }
-    if (!savePicture(result, args[2], &error)) {
-        std::fprintf(stderr, "pigmenta-cli: %s\n", qPrintable(error));
-        return 1;
-    }
+    if (!ok)
+        return reportError(
+            QStringLiteral("tool %1 failed with status %2").arg(name).arg(site.lastToolStatus()));
+    if (!savePicture(result, args[2], &error)) return reportError(error);
     return 0;
 }
 

@@ -1,6 +1,9 @@
 // pigmenta-cli: the road from a picture to a painting pattern without a screen.
 
+#include "acquire/system_path.h"
+#include "cli/cli_report.h"
 #include "cli/commands.h"
+#include "palette/atomic_file.h"
 
 #include <QGuiApplication>
 
@@ -38,7 +41,10 @@ void printUsage(std::FILE* to)
                "  brands [FOLDER]            list the paint brands\n"
                "  tool NAME IN OUT VALUES FORMAT\n"
                "                             run one image tool on a picture file\n"
-               "  help                       this text\n",
+               "  help                       this text\n"
+               "  --version                  the program's version\n"
+               "\n"
+               "Every command takes --help.\n",
                to);
 }
 
@@ -56,9 +62,17 @@ int main(int argc, char** argv)
         if (::mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST)
             qputenv("XDG_RUNTIME_DIR", runtime.c_str());
     }
+    // Every command writes its result at the end: buffered whole, a failing
+    // disk shows at the final flush with its reason (see finishOutput).
+    // (glibc ignores the size unless it is given the buffer.)
+    static char outputBuffer[1 << 20];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pigmenta-cli"));
-    QStringList args = QCoreApplication::arguments().mid(1);
+    // An interrupted save leaves no temporary file behind.
+    pigmenta::AtomicFile::removeTempFilesOnSignals();
+    // File names stay the system's bytes, UTF-8 or not.
+    QStringList args = pigmenta::argumentsFromSystem(argc, argv);
     if (args.isEmpty()) {
         printUsage(stderr);
         return 2;
@@ -73,9 +87,14 @@ int main(int argc, char** argv)
     if (command == QLatin1String("tool")) return runTool(args);
     if (command == QLatin1String("help") || command == QLatin1String("--help")) {
         printUsage(stdout);
-        return 0;
+        return finishOutput();
     }
-    std::fprintf(stderr, "pigmenta-cli: unknown command \"%s\"\n", qPrintable(command));
+    if (command == QLatin1String("--version")) {
+        std::fputs("pigmenta-cli " PIGMENTA_VERSION "\n", stdout);
+        return finishOutput();
+    }
+    std::fprintf(stderr, "pigmenta-cli: unknown command \"%s\"\n",
+                 pigmenta::terminalText(command).c_str());
     printUsage(stderr);
     return 2;
 }

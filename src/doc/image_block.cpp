@@ -1,5 +1,7 @@
 #include "doc/image_block.h"
 
+#include "pattern/resource_limits.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -347,6 +349,10 @@ WA readImageBlock(ArchiveReader& ar, bool compressed)
     } else {
         ar.require(rawBytes);
     }
+    // A size the data can describe but the program will not hold: said as
+    // such, not as a damaged file.
+    if (const auto problem = pictureSizeProblem(width, height))
+        throw ArchiveError(ArchiveError::TooLarge, *problem);
     WA image = WA::create(uint32_t(kind), width, height, kind == WA_PAL256 ? pal : nullptr);
     if (image.isNull()) corrupt("image too large");
     if (compressed) {

@@ -74,6 +74,8 @@ bool CTessel20Doc::ReplacePicture(WA picture, int origin, const std::string& pat
     mOrigin = origin;
     mInitial = std::move(picture);
     releasePatternImages();
+    // A pasted or scanned picture exists nowhere else: losing it must be asked.
+    if (origin != ORIGIN_FILE) mModified = true;
 
     mHost.updateAllViews();
     mHost.resetScrollSizes();
@@ -221,6 +223,7 @@ void CTessel20Doc::PaintingColors()
     }
     const CTesselParams previous(mParams);
     mParams.copyFrom(*chosen);
+    mPaletteFromFile = false; // the user's own choice now, kept for the next project
 
     if (reconvert && !mParams.paletteFixed() && mPipeline) {
         const int count = std::min(mParams.neededNumColors(), 256);

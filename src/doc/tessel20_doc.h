@@ -295,6 +295,10 @@ private:
     ProjectHistory mProjectHistory;
 
     bool mModified = false;
+    // The chosen colours came from an opened project file (not from the
+    // colours dialog): they belong to that project and are released when the
+    // document is emptied, so the next picture gets paints of its own.
+    bool mPaletteFromFile = false;
     std::string mPath;
     std::string mTitle;
 

@@ -89,7 +89,13 @@ void CTessel20Doc::OnCommand(int id)
     case cmd::ViewInitial: ViewInitial(); break;
     case cmd::ViewConverted: ViewStage(1); break;
     case cmd::ViewPattern: ViewStage(2); break;
-    case cmd::Prepare: Prepare(); break;
+    case cmd::Prepare:
+        // Asked for by the user (F5 right after loading, while the picture
+        // is still open for editing): the edits are finished and go into
+        // the pattern.
+        if (mEditing) FinishPictureEditing();
+        Prepare();
+        break;
     case cmd::ViewAsColorBlocks:
         if (mHost.standardInterface() && !hasConverted()) {
             Prepare();
@@ -184,7 +190,7 @@ CommandState CTessel20Doc::UpdateCommand(int id) const
     case cmd::ViewInitial: return on(init, mStage == 0);
     case cmd::ViewConverted: return on(init && !edit, mStage == 1);
     case cmd::ViewPattern: return on(init && !edit, mStage == 2);
-    case cmd::Prepare: return on(init && !edit);
+    case cmd::Prepare: return on(init);
     case cmd::Colors:
     case cmd::BordersColor:
     case cmd::PatternSize:

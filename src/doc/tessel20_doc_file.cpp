@@ -55,6 +55,20 @@ bool patternImagesConsistent(const WA& converted, const WA& indexMap, const WA& 
            pattern.width() == converted.width() && pattern.height() == converted.height();
 }
 
+// Every position in the index map names one of the chosen colours. A file
+// whose map points past its paints is refused as malformed, so no code that
+// looks a paint up by position ever has to guard against it.
+bool indexMapWithinPalette(const WA& indexMap, int colorCount)
+{
+    if (indexMap.isNull()) return true;
+    for (int y = 0; y < indexMap.height(); ++y) {
+        const uint8_t* row = indexMap.row(y);
+        const uint8_t highest = *std::max_element(row, row + indexMap.width());
+        if (highest >= colorCount) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // --- emptying and the save question ---------------------------------------------------------
@@ -80,6 +94,11 @@ void CTessel20Doc::DeleteContents()
     // later project does not store or suggest a name that is not its own.
     mOrigin = ORIGIN_FILE;
     mOriginPath.clear();
+    if (mPaletteFromFile) {
+        mParams.releasePalette();
+        mPaletteFromFile = false;
+        mHost.refreshColorsWindow();
+    }
 }
 
 void CTessel20Doc::OnNewDocument()
@@ -97,7 +116,10 @@ bool CTessel20Doc::SaveModified()
     switch (mHost.messageBox(str::SaveChanges, MsgStyle::YesNoCancel, displayName())) {
     case MsgAnswer::Cancel: return false;
     case MsgAnswer::No: return true;
-    default: return DoFileSave();
+    default:
+        // Edits still open on the picture are part of what is to be kept.
+        if (mEditing) FinishPictureEditing();
+        return DoFileSave();
     }
 }
 
@@ -126,6 +148,9 @@ void CTessel20Doc::Deserialize(ArchiveReader& ar)
     ar.rewind();
     try {
         readLegacyLayout(ar);
+    } catch (const ArchiveError& e) {
+        if (e.cause() == ArchiveError::TooLarge) throw;
+        throw ArchiveError(ArchiveError::BadFormat, "bad index");
     } catch (const std::exception&) {
         // Any failure inside an old layout reads as a bad file, whatever the cause.
         throw ArchiveError(ArchiveError::BadFormat, "bad index");
@@ -155,6 +180,8 @@ void CTessel20Doc::readCurrentLayout(ArchiveReader& ar)
     }
     if (!patternImagesConsistent(converted, indexMap, pattern))
         throw ArchiveError(ArchiveError::BadFormat, "pattern images do not match");
+    if (!indexMapWithinPalette(indexMap, params.colorCount()))
+        throw ArchiveError(ArchiveError::BadFormat, "index map beyond the chosen colours");
 
     mParams = std::move(params);
     mPaintable = paintable;
@@ -181,6 +208,8 @@ void CTessel20Doc::readLegacyLayout(ArchiveReader& ar)
     // Into a twin, as above: a missing brand file must leave the parameters be.
     CTesselParams params(mParams);
     params.applyLegacyBlock(block, brandName);
+    if (!indexMapWithinPalette(indexMap, params.colorCount()))
+        throw ArchiveError(ArchiveError::BadFormat, "index map beyond the chosen colours");
 
     mParams = std::move(params);
     mPaintable = PaintableParams{};
@@ -212,9 +241,10 @@ bool CTessel20Doc::OnOpenDocument(const std::string& path, std::string* error)
             Deserialize(ar);
         } catch (const ArchiveError& e) {
             OnNewDocument();
+            const bool explained =
+                e.cause() == ArchiveError::FileError || e.cause() == ArchiveError::TooLarge;
             if (error)
-                *error = e.cause() == ArchiveError::FileError ? std::string(e.what())
-                                                              : LoadString(str::UnexpectedFormat);
+                *error = explained ? std::string(e.what()) : LoadString(str::UnexpectedFormat);
             return false;
         } catch (const BrandFileError&) {
             OnNewDocument();
@@ -229,6 +259,7 @@ bool CTessel20Doc::OnOpenDocument(const std::string& path, std::string* error)
     mPath = path;
     mTitle = std::filesystem::path(path).filename().string();
     mModified = false;
+    mPaletteFromFile = mParams.paletteFixed();
     mSettings.setString(kWizardSection, "LASTPROJECT", path);
     if (hasConverted()) mHost.selectStage(FRAME_STAGE_PATTERN);
     mHost.showWindowsIfWanted();

@@ -34,7 +34,12 @@ void CTessel20Doc::takeOverSnapshot(ProjectSnapshot&& s)
     mOrigin = s.origin;
 }
 
-void CTessel20Doc::PushPictureUndo() { mPictureHistory.push(mEdited); }
+void CTessel20Doc::PushPictureUndo()
+{
+    // An edited picture is a change the user would lose, prepared or not.
+    mModified = true;
+    mPictureHistory.push(mEdited);
+}
 
 void CTessel20Doc::PushProjectUndo()
 {

@@ -156,6 +156,12 @@ public:
     // --- fields ---
     bool paletteFixed() const { return mPaletteFixed; }
     void setPaletteFixed(bool fixed) { mPaletteFixed = fixed; }
+    // Back to the start-up grid, not fixed: the next Prepare chooses paints anew.
+    void releasePalette()
+    {
+        makeStartupGrid();
+        mPaletteFixed = false;
+    }
     // Windows colour value (red in the low byte) of borders and digits.
     int32_t borderColor() const { return mBorderColor; }
     void setBorderColor(int32_t c) { mBorderColor = c; }

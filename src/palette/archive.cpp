@@ -1,5 +1,7 @@
 #include "palette/archive.h"
 
+#include "palette/regular_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -23,16 +25,16 @@ ArchiveReader::ArchiveReader(std::span<const uint8_t> data) : mMem(data), mSize(
 
 ArchiveReader::ArchiveReader(const std::string& path) : mName(path)
 {
-    mFile = std::fopen(path.c_str(), "rb");
-    if (!mFile)
-        throw ArchiveError(ArchiveError::FileError, path + ": " + std::strerror(errno));
-    // A folder opens like a file here but has no bytes to give (and may claim
-    // a huge size); only regular files are archives.
-    struct stat st {};
-    if (::fstat(fileno(mFile), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(mFile);
-        mFile = nullptr;
-        throw ArchiveError(ArchiveError::FileError, path + ": not a regular file");
+    // A FIFO or a device would block or never end; only regular files are
+    // archives (a folder, too, would open and claim a size).
+    std::string why;
+    const int fd = openRegularFile(path, &why);
+    if (fd < 0) throw ArchiveError(ArchiveError::FileError, path + ": " + why);
+    mFile = ::fdopen(fd, "rb");
+    if (!mFile) {
+        const int err = errno;
+        ::close(fd);
+        throw ArchiveError(ArchiveError::FileError, path + ": " + std::strerror(err));
     }
     if (std::fseek(mFile, 0, SEEK_END) != 0) {
         std::fclose(mFile);
@@ -67,9 +69,9 @@ void ArchiveReader::rewind()
 void ArchiveReader::require(uint64_t n) const
 {
     if (n > remaining())
-        throw ArchiveError(ArchiveError::EndOfFile,
-                           describe(mName) + ": unexpected end of data at byte " +
-                               std::to_string(mPos));
+        throw ArchiveError(ArchiveError::EndOfFile, describe(mName) +
+                                                        ": unexpected end of data at byte " +
+                                                        std::to_string(mPos));
 }
 
 void ArchiveReader::fill(void* dst, size_t n)
@@ -119,9 +121,15 @@ uint32_t ArchiveReader::readUInt32()
     return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
 
-int32_t ArchiveReader::readInt32() { return int32_t(readUInt32()); }
+int32_t ArchiveReader::readInt32()
+{
+    return int32_t(readUInt32());
+}
 
-void ArchiveReader::readBytes(void* dst, size_t n) { fill(dst, n); }
+void ArchiveReader::readBytes(void* dst, size_t n)
+{
+    fill(dst, n);
+}
 
 void ArchiveReader::skip(uint64_t n)
 {
@@ -157,12 +165,11 @@ std::string ArchiveReader::readString()
 int32_t ArchiveReader::readCount(uint64_t minRecordBytes)
 {
     const int32_t n = readInt32();
-    if (n < 0)
-        throw ArchiveError(ArchiveError::BadFormat, describe(mName) + ": negative count");
+    if (n < 0) throw ArchiveError(ArchiveError::BadFormat, describe(mName) + ": negative count");
     if (minRecordBytes > 0 && uint64_t(n) > remaining() / minRecordBytes)
-        throw ArchiveError(ArchiveError::EndOfFile,
-                           describe(mName) + ": count " + std::to_string(n) +
-                               " exceeds the data left");
+        throw ArchiveError(ArchiveError::EndOfFile, describe(mName) + ": count " +
+                                                        std::to_string(n) +
+                                                        " exceeds the data left");
     return n;
 }
 
@@ -173,8 +180,7 @@ ArchiveWriter::ArchiveWriter() = default;
 ArchiveWriter::ArchiveWriter(const std::string& path) : mName(path)
 {
     mFile = std::fopen(path.c_str(), "wb");
-    if (!mFile)
-        throw ArchiveError(ArchiveError::FileError, path + ": " + std::strerror(errno));
+    if (!mFile) throw ArchiveError(ArchiveError::FileError, path + ": " + std::strerror(errno));
     std::setvbuf(mFile, nullptr, _IOFBF, kFileBuffer);
 }
 
@@ -195,7 +201,10 @@ void ArchiveWriter::put(const void* src, size_t n)
         throw ArchiveError(ArchiveError::FileError, mName + ": " + std::strerror(errno));
 }
 
-void ArchiveWriter::writeUInt8(uint8_t v) { put(&v, 1); }
+void ArchiveWriter::writeUInt8(uint8_t v)
+{
+    put(&v, 1);
+}
 
 void ArchiveWriter::writeUInt16(uint16_t v)
 {
@@ -209,9 +218,15 @@ void ArchiveWriter::writeUInt32(uint32_t v)
     put(b, 4);
 }
 
-void ArchiveWriter::writeInt32(int32_t v) { writeUInt32(uint32_t(v)); }
+void ArchiveWriter::writeInt32(int32_t v)
+{
+    writeUInt32(uint32_t(v));
+}
 
-void ArchiveWriter::writeBytes(const void* src, size_t n) { put(src, n); }
+void ArchiveWriter::writeBytes(const void* src, size_t n)
+{
+    put(src, n);
+}
 
 void ArchiveWriter::writeString(const std::string& s)
 {

@@ -24,6 +24,7 @@ public:
         EndOfFile, // the data ended early
         BadFormat, // a value that cannot be (bad length marker, negative count ...)
         FileError, // the file could not be opened, read or written
+        TooLarge,  // an image larger than the program agrees to hold; what() says its size
     };
     ArchiveError(Cause cause, const std::string& what) : std::runtime_error(what), mCause(cause) {}
     Cause cause() const { return mCause; }

@@ -1,6 +1,7 @@
 #include "palette/paint_brand.h"
 
 #include "palette/path_util.h"
+#include "palette/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pigmenta {
 
@@ -120,15 +121,14 @@ CPaintBrand CPaintBrand::Parse(std::string_view data, const std::string& path)
 
 CPaintBrand CPaintBrand::Load(const std::string& path)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    std::string why;
+    const int fd = openRegularFile(path, &why);
+    if (fd < 0) throw BrandFileError("Cannot open brand file \"" + path + "\": " + why);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
         throw BrandFileError("Cannot open brand file \"" + path + "\": " + std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
-        throw BrandFileError("Cannot open brand file \"" + path + "\": not a regular file");
-
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        throw BrandFileError("Cannot open brand file \"" + path + "\": " + std::strerror(errno));
+    }
     std::string data;
     char buf[16 * 1024];
     size_t n;
@@ -138,7 +138,14 @@ CPaintBrand CPaintBrand::Load(const std::string& path)
     std::fclose(f);
     if (failed)
         throw BrandFileError("Cannot read brand file \"" + path + "\": " + std::strerror(err));
-    return Parse(data, path);
+    // Brand files are single-byte text. A NUL byte means something else (a
+    // program, a picture, text in UTF-16), and a file that yields no paint
+    // is not a brand either: both would otherwise be offered as a brand with
+    // garbage or nothing in it.
+    CPaintBrand brand = Parse(data, path);
+    if (data.find('\0') != std::string::npos || brand.paints.empty())
+        throw BrandFileError("\"" + path + "\" is not a brand file");
+    return brand;
 }
 
 int CPaintBrand::FindByColor(uint8_t red, uint8_t green, uint8_t blue) const

@@ -1,5 +1,7 @@
 #include "pattern/pattern_generator.h"
 
+#include "pattern/resource_limits.h"
+
 #include "doc/tessel20_doc.h"
 #include "palette/paint_brand.h"
 #include "pattern/color_correction.h"
@@ -93,6 +95,17 @@ int smoothingWindow(int longerSide) { return std::clamp((longerSide + 29) / 30, 
 
 int spotWindow(int longerSide) { return std::clamp((longerSide + 79) / 80, 3, 15); }
 
+GridSize FitPatternGrid(GridSize grid, int pictureWidth, int pictureHeight)
+{
+    const int64_t w = std::max(pictureWidth, 1), h = std::max(pictureHeight, 1);
+    int64_t W = grid.width, H = grid.height;
+    if (h * W <= w * H)
+        H = h * W / w;
+    else
+        W = w * H / h;
+    return GridSize{int(std::max<int64_t>(W, 1)), int(std::max<int64_t>(H, 1))};
+}
+
 PatternGenerator::PatternGenerator(ToolSite& site, const Settings& settings)
     : mSite(site), mSettings(settings)
 {
@@ -137,6 +150,14 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     const int dots = std::max(params.dotsPerPatternPixel(), 1);
     int W = grid.width / dots, H = grid.height / dots;
     const WA& initial = doc.initialPicture();
+    if (!initial.isNull()) {
+        // Refused before colours are chosen or anything is allocated.
+        const GridSize fitted = FitPatternGrid({W, H}, initial.width(), initial.height());
+        if (const auto problem = patternSizeProblem(fitted.width, fitted.height)) {
+            host.showError(*problem);
+            return fail(doc, false);
+        }
+    }
 
     const int method = params.tesselMethod();
     int passes = method == 6 ? 4 : (method == 0 || method == 1 || method == 3 || method == 5) ? 5 : 6;
@@ -160,6 +181,11 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     // A project holding only a pattern (read from a file) has nothing to convert.
     if (initial.isNull() || params.colorCount() == 0) return false;
 
+    {
+        const GridSize fitted = FitPatternGrid({W, H}, initial.width(), initial.height());
+        W = fitted.width;
+        H = fitted.height;
+    }
     host.progressBegin(passes);
     WA converted = toTrueColor(initial);
     doc.setSelection(nullptr);
@@ -169,14 +195,7 @@ bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
     doc.releasePatternImages();
     if (converted.isNull()) return fail(doc, false);
 
-    // Fit the grid to the picture's proportions.
     const int64_t w = converted.width(), h = converted.height();
-    if (h * W <= w * H)
-        H = int(h * W / w);
-    else
-        W = int(w * H / h);
-    W = std::max(W, 1);
-    H = std::max(H, 1);
 
     WA pattern = WA::create(WA_PAL256, W, H);
     WA indexMap = WA::create(WA_GREY, W, H);

@@ -29,6 +29,10 @@ struct GridSize {
 GridSize PatternGridSize(const Settings& settings,
                          std::optional<std::pair<int, int>> defaultPrinterPage);
 
+// The grid shrunk on one side to the picture's proportions: the size of the
+// pattern Prepare makes of a picture of this size (at least 1 x 1).
+GridSize FitPatternGrid(GridSize grid, int pictureWidth, int pictureHeight);
+
 // Window sides of the smoothing and spot filters for a picture or pattern
 // whose longer side is `longerSide` pixels (3 ... 15).
 int smoothingWindow(int longerSide);

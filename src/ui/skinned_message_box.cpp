@@ -14,7 +14,9 @@ namespace pigmenta {
 
 namespace {
 
-constexpr int kMargin = 16;
+// The page's drawn frame and its corner dots reach 19 px in from the edge
+// (skin_textures.cpp); everything inside starts clear of them.
+constexpr int kMargin = 22;
 constexpr int kIconSide = 32;
 constexpr int kIconGap = 12;
 constexpr int kMaxTextWidth = 420; // wider texts wrap

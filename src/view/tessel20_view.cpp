@@ -208,22 +208,31 @@ void CTessel20View::applyZoom()
     emit zoomChanged();
 }
 
+// One zoom step that keeps the image point under `anchor` (window
+// coordinates) where it is; false at either end of the range.
+bool CTessel20View::zoomStepAbout(bool in, QPoint anchor)
+{
+    const QPoint image = windowToImage(anchor);
+    savePosition();
+    if (in ? !pigmenta::zoomIn(mZoom, imageSize()) : !pigmenta::zoomOut(mZoom)) return false;
+    applyZoom();
+    const QPoint moved = imageToWindow(image) - anchor;
+    scrollBy(moved.x(), moved.y());
+    return true;
+}
+
+// The keys and menu zoom about the middle of the view, as the wheel zooms
+// about the mouse.
 void CTessel20View::zoomIn()
 {
     mSettle = QDeadlineTimer(); // the user has chosen a zoom: no more fits
-    savePosition();
-    if (!pigmenta::zoomIn(mZoom, imageSize())) {
-        QApplication::beep();
-        return;
-    }
-    applyZoom();
+    if (!zoomStepAbout(true, viewport()->rect().center())) QApplication::beep();
 }
 
 void CTessel20View::zoomOut()
 {
     mSettle = QDeadlineTimer(); // the user has chosen a zoom: no more fits
-    savePosition();
-    if (pigmenta::zoomOut(mZoom)) applyZoom();
+    zoomStepAbout(false, viewport()->rect().center());
 }
 
 void CTessel20View::actualSize()
@@ -350,17 +359,11 @@ void CTessel20View::wheelEvent(QWheelEvent* event)
     while (std::abs(mWheelZoom) >= 120) {
         const bool in = mWheelZoom > 0;
         mWheelZoom -= in ? 120 : -120;
-        const QPoint anchor = windowToImage(mouse);
-        savePosition();
         // At either end of the range the wheel just stops: no beep per notch.
-        if (in ? !pigmenta::zoomIn(mZoom, imageSize()) : !pigmenta::zoomOut(mZoom)) {
+        if (!zoomStepAbout(in, mouse)) {
             mWheelZoom = 0;
             break;
         }
-        applyZoom();
-        // Bring the image point that was under the mouse back under it.
-        const QPoint moved = imageToWindow(anchor) - mouse;
-        scrollBy(moved.x(), moved.y());
     }
 }
 

@@ -124,6 +124,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     // Escape drops the drag, selection gesture or waiting text in progress.
     void keyPressEvent(QKeyEvent* event) override;
+    bool zoomStepAbout(bool in, QPoint anchor);
     void resizeEvent(QResizeEvent* event) override;
 
 private:

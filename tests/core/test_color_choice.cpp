@@ -710,14 +710,16 @@ TEST_F(ColorChoiceTest, NoColorsOrNoPaintsLeaveNoUsablePalette)
     EXPECT_FALSE(p.paletteFixed());
     EXPECT_EQ(p.colorCount(), 0);
 
+    // A brand file that yields no paint is not a brand file: refused, and
+    // the record stays as it was.
     CTesselParams empty = params({});
     empty.setPaletteFixed(true);
-    EXPECT_FALSE(empty.ChooseColorsForPicture(4, pictureOfCounts({{{1, 2, 3}, 5}}), 100));
-    EXPECT_FALSE(empty.paletteFixed());
-    EXPECT_EQ(empty.colorCount(), 0);
-    EXPECT_FALSE(empty.ChooseColorsForBrand(4));
-    EXPECT_FALSE(empty.paletteFixed());
-    EXPECT_EQ(empty.colorCount(), 0);
+    const int count = empty.colorCount();
+    EXPECT_THROW(empty.ChooseColorsForPicture(4, pictureOfCounts({{{1, 2, 3}, 5}}), 100),
+                 BrandFileError);
+    EXPECT_THROW(empty.ChooseColorsForBrand(4), BrandFileError);
+    EXPECT_TRUE(empty.paletteFixed());
+    EXPECT_EQ(empty.colorCount(), count);
 }
 
 // Red (254,0,0) x 2, black and white once each; wanted 2 keeps white and red

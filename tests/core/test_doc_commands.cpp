@@ -36,7 +36,7 @@ const Row kRows[] = {
     {cmd::ViewInitial, {0, 1, 1, 1, 1, 1}},
     {cmd::ViewConverted, {0, 1, 0, 1, 1, 1}},
     {cmd::ViewPattern, {0, 1, 0, 1, 1, 1}},
-    {cmd::Prepare, {0, 1, 0, 1, 1, 1}},
+    {cmd::Prepare, {0, 1, 1, 1, 1, 1}}, // while editing: finishes the edits first
     {cmd::Colors, {1, 1, 0, 1, 1, 1}},
     {cmd::BordersColor, {1, 1, 0, 1, 1, 1}},
     {cmd::PatternType, {1, 1, 0, 1, 1, 1}},

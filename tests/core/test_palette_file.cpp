@@ -295,14 +295,16 @@ TEST(PaletteFileAtomic, UncommittedFileVanishesAndCommitReplaces)
     try {
         AtomicFile file(target);
         temp = file.tempPath();
-        EXPECT_EQ(fs::path(temp).parent_path(), fs::path(dir.path()));
-        EXPECT_EQ(fs::path(temp).filename().string().front(), '.'); // hidden from listings
         ArchiveWriter w(file.tempPath());
         w.writeInt32(42);
+        // While writing, the folder shows at most one hidden extra name (none
+        // where the file can stay unnamed until commit).
+        for (const std::string& name : dir.entries())
+            EXPECT_TRUE(name == "t.bin" || name.front() == '.') << name;
         throw std::runtime_error("writing failed");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"t.bin"});
     EXPECT_EQ(readAll(target), "old");
 
     {

@@ -107,6 +107,21 @@ WA samplePicture(int w = 320, int h = 200)
     return fromQImage(img);
 }
 
+// cat.mop of a sample picture, saved by one run of the program; with the
+// pattern made when `prepared`.
+std::string savedProject(const TempDir& dir, bool prepared)
+{
+    const std::string project = dir.file("cat.mop");
+    AppRun run(dir);
+    EXPECT_TRUE(run.start());
+    EXPECT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("cat.png")));
+    if (prepared) run.doc().OnCommand(cmd::Prepare);
+    EXPECT_EQ(run.doc().hasConverted(), prepared);
+    std::string error;
+    EXPECT_TRUE(run.doc().OnSaveDocument(project, &error)) << error;
+    return project;
+}
+
 } // namespace
 
 TEST(AppStart, FirstStartAsksForTheInterfaceAndWritesTheSettingsAtExit)
@@ -145,14 +160,7 @@ TEST(AppStart, CancellingTheInterfaceChoiceEndsTheStart)
 TEST(AppStart, AProjectOnTheCommandLineOpensWithoutSplashOrWizard)
 {
     TempDir dir;
-    const std::string project = dir.file("cat.mop");
-    {
-        AppRun run(dir);
-        ASSERT_TRUE(run.start());
-        ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("cat.png")));
-        std::string error;
-        ASSERT_TRUE(run.doc().OnSaveDocument(project, &error)) << error;
-    }
+    const std::string project = savedProject(dir, false);
     AppRun run(dir, std::nullopt, true);
     ASSERT_TRUE(run.start({q(project)}));
     EXPECT_FALSE(run.app->splashShown());
@@ -164,7 +172,37 @@ TEST(AppStart, AProjectOnTheCommandLineOpensWithoutSplashOrWizard)
     // A project that cannot be opened ends the start with a message.
     AppRun bad(dir, std::nullopt);
     EXPECT_FALSE(bad.start({q(dir.file("missing.mop"))}));
-    EXPECT_EQ(bad.messages.texts.size(), 1u);
+    ASSERT_EQ(bad.messages.texts.size(), 1u);
+    EXPECT_TRUE(bad.messages.texts[0].contains(QStringLiteral("missing.mop"))); // names the file
+}
+
+// A prepared project given on the command line shows its pattern, and the
+// stage bar marks that stage rather than "Start your work".
+TEST(AppStart, APreparedProjectFromTheCommandLineMarksItsStage)
+{
+    TempDir dir;
+    const std::string project = savedProject(dir, true);
+    AppRun run(dir, std::nullopt);
+    ASSERT_TRUE(run.start({q(project)}));
+    EXPECT_EQ(run.frame().currentToolSet(), 5); // "Make your pattern"
+}
+
+// A pasted picture exists nowhere else: closing the window asks first, and
+// Cancel keeps it.
+TEST(AppFrame, ClosingWithAPastedPictureAsks)
+{
+    TempDir dir;
+    AppRun run(dir);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_CLIPBOARD, std::string()));
+    run.messages.texts.clear();
+    run.messages.answer = 2; // Cancel
+    EXPECT_FALSE(run.frame().close());
+    ASSERT_EQ(run.messages.texts.size(), 1u);
+    EXPECT_TRUE(run.messages.texts[0].startsWith(QStringLiteral("Save changes to ")));
+    EXPECT_TRUE(run.doc().hasInitial());
+    run.messages.answer = 7; // No: the test's own end closes without asking again
+    run.doc().setModified(false);
 }
 
 TEST(AppFrame, BothInterfaceModesShowTheirOwnBars)

@@ -4,6 +4,9 @@
 #include "test_dialogs_driver.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,30 @@ TEST(DialogsPatternSize, OnlySizeChangesAskForARemake)
     };
     for (const Case& c : cases)
         EXPECT_EQ(patternRemakeNeeded(c.before, c.after), c.remake) << c.name;
+}
+
+// A size too large to hold is said in the dialog, and OK waits for a
+// smaller choice.
+TEST(DialogsPatternSize, ATooLargeChoiceIsSaidBeforeOk)
+{
+    const PatternSizeCheck atMost1200Dpi =
+        [](const PatternSizeSettings& s) -> std::optional<QString> {
+        if (s.resolution <= 3) return std::nullopt;
+        return QStringLiteral("The pattern would be too large.");
+    };
+    PatternSizeDialog dialog({0, 0, 3, 0, 2}, false, nullptr, atMost1200Dpi);
+    dialog.show();
+    auto* warning = child<QLabel>(&dialog, "sizeWarning");
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_FALSE(warning->isVisible());
+    EXPECT_TRUE(ok->isEnabled());
+    child<QComboBox>(&dialog, "resolution")->setCurrentIndex(5);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->text(), QStringLiteral("The pattern would be too large."));
+    EXPECT_FALSE(ok->isEnabled());
+    child<QComboBox>(&dialog, "resolution")->setCurrentIndex(3);
+    EXPECT_FALSE(warning->isVisible());
+    EXPECT_TRUE(ok->isEnabled());
 }
 
 TEST(DialogsPatternSize, CustomPrinterControlsFollowTheChoice)

@@ -86,7 +86,7 @@ TEST(SkinMessageBox, ButtonsShareTheWidthInEqualColumnsUnderTheText)
     for (int i = 0; i < n; ++i) {
         const CDlgButton* b = box.button(box.buttonIds()[std::size_t(i)]);
         const int centre = b->geometry().center().x();
-        const int margin = 16;
+        const int margin = 22;
         const int column = (box.width() - 2 * margin) / n;
         EXPECT_NEAR(centre, margin + column * i + column / 2, 1) << i;
         EXPECT_GE(b->y(), text->geometry().bottom());
@@ -96,6 +96,11 @@ TEST(SkinMessageBox, ButtonsShareTheWidthInEqualColumnsUnderTheText)
         top = b->y();
         EXPECT_LE(b->geometry().bottom(), box.height());
     }
+    // The first line starts clear of the frame's corner dot (19 px in).
+    CSkinMessageBox plain(nullptr, QStringLiteral("Pattern ready."), 0);
+    const auto* first = plain.findChild<QLabel*>();
+    EXPECT_GE(first->geometry().top(), 20);
+    EXPECT_GE(first->geometry().left(), 20);
     // Sized to the text: a long text wraps into a taller, not endlessly wider, box.
     CSkinMessageBox longer(nullptr, QString(60, QLatin1Char('x')).append(QStringLiteral(" word")).repeated(8), 0);
     EXPECT_GT(longer.height(), box.height());

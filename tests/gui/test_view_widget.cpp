@@ -252,18 +252,21 @@ TEST_F(ViewTest, PagesAndLinesAreTenthsOfTheContent)
     EXPECT_EQ(view->scrollPosition().y(), 0);
 }
 
-TEST_F(ViewTest, ZoomKeepsTheTopLeftImagePoint)
+// The keys and menu zoom about the middle of the view: the image point there
+// stays there, as the wheel keeps the one under the mouse.
+TEST_F(ViewTest, ZoomKeepsTheImagePointInTheMiddle)
 {
     load(solid(1000, 1000, 1, 1, 1));
     view->scrollTo(QPoint(200, 300));
-    ASSERT_EQ(view->scrollPosition(), QPoint(200, 300));
+    const QPoint middle = view->viewport()->rect().center();
+    const QPoint before = view->windowToImage(middle);
     view->zoomIn();
-    EXPECT_EQ(view->scrollPosition(), QPoint(400, 600));
+    EXPECT_LE((view->windowToImage(middle) - before).manhattanLength(), 1);
     view->zoomOut();
     view->zoomOut();
-    EXPECT_EQ(view->scrollPosition(), QPoint(100, 150));
-    EXPECT_EQ(view->horizontalScrollBar()->value(), 100);
-    EXPECT_EQ(view->verticalScrollBar()->value(), 150);
+    EXPECT_LE((view->windowToImage(middle) - before).manhattanLength(), 2);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), view->scrollPosition().x());
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->scrollPosition().y());
 }
 
 // Ctrl+wheel zooms one step a notch and keeps the image pixel under the

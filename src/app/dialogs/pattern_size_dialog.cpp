@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -41,9 +42,10 @@ bool patternRemakeNeeded(const PatternSizeSettings& before, const PatternSizeSet
            before.resolution != after.resolution;
 }
 
-PatternSizeDialog::PatternSizeDialog(const PatternSizeSettings& settings, bool defaultPrinterAvailable,
-                                     QWidget* parent)
-    : QDialog(parent)
+PatternSizeDialog::PatternSizeDialog(const PatternSizeSettings& settings,
+                                     bool defaultPrinterAvailable, QWidget* parent,
+                                     PatternSizeCheck check)
+    : QDialog(parent), mCheck(std::move(check))
 {
     setWindowTitle(QStringLiteral("Size of Painting Pattern"));
 
@@ -107,12 +109,24 @@ PatternSizeDialog::PatternSizeDialog(const PatternSizeSettings& settings, bool d
     layout->addWidget(mDefaultPrinter);
     layout->addWidget(mCustomPrinter);
     layout->addLayout(customForm);
-    layout->addWidget(okCancelButtons(this));
+    // A choice too large to hold is said before OK, which it disables.
+    mWarning = new QLabel(this);
+    mWarning->setObjectName(QStringLiteral("sizeWarning"));
+    mWarning->setWordWrap(true);
+    mWarning->setStyleSheet(QStringLiteral("color: #b00000"));
+    mWarning->hide();
+    layout->addWidget(mWarning);
+    QDialogButtonBox* buttons = okCancelButtons(this);
+    layout->addWidget(buttons);
+    mOk = buttons->button(QDialogButtonBox::Ok);
     setMinimumWidthInChars(this, 44);
 
     // Clicks, keys and the skinned buttons all end in a toggle of the pair.
     connect(mCustomPrinter, &QRadioButton::toggled, this, &PatternSizeDialog::updateEnabling);
     connect(mDefaultPrinter, &QRadioButton::toggled, this, &PatternSizeDialog::updateEnabling);
+    for (QComboBox* box : {mPaper, mPages, mResolution})
+        connect(box, &QComboBox::currentIndexChanged, this, &PatternSizeDialog::updateWarning);
+    connect(mLandscape, &QRadioButton::toggled, this, &PatternSizeDialog::updateWarning);
     updateEnabling();
     mPages->setFocus();
 }
@@ -122,6 +136,15 @@ void PatternSizeDialog::updateEnabling()
     const bool custom = mCustomPrinter->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{mPaper, mPortrait, mLandscape, mResolution})
         w->setEnabled(custom);
+    updateWarning();
+}
+
+void PatternSizeDialog::updateWarning()
+{
+    const std::optional<QString> problem = mCheck ? mCheck(settings()) : std::nullopt;
+    mWarning->setText(problem.value_or(QString()));
+    mWarning->setVisible(problem.has_value());
+    if (mOk) mOk->setEnabled(!problem);
 }
 
 PatternSizeSettings PatternSizeDialog::settings() const
@@ -136,9 +159,9 @@ PatternSizeSettings PatternSizeDialog::settings() const
 }
 
 std::optional<PatternSizeSettings> patternSize(QWidget* parent, const PatternSizeSettings& settings,
-                                               bool defaultPrinterAvailable)
+                                               bool defaultPrinterAvailable, PatternSizeCheck check)
 {
-    PatternSizeDialog dialog(settings, defaultPrinterAvailable, parent);
+    PatternSizeDialog dialog(settings, defaultPrinterAvailable, parent, std::move(check));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.settings();
 }

@@ -6,9 +6,11 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QRadioButton;
 
 namespace pigmenta::dialogs {
@@ -28,6 +30,10 @@ struct PatternSizeSettings {
 // resolution count only for the custom printer.
 bool patternRemakeNeeded(const PatternSizeSettings& before, const PatternSizeSettings& after);
 
+// Why a pattern of these settings cannot be made (too large to hold), or
+// nothing when it can; the dialog shows it as the choice changes.
+using PatternSizeCheck = std::function<std::optional<QString>(const PatternSizeSettings&)>;
+
 class PatternSizeDialog : public QDialog {
     Q_OBJECT
 public:
@@ -35,13 +41,17 @@ public:
     // choice disabled. The pages list offers 1 to 3×3, or up to 10×10 when
     // the stored value is beyond 3×3 (set from the wizard's larger list).
     PatternSizeDialog(const PatternSizeSettings& settings, bool defaultPrinterAvailable,
-                      QWidget* parent = nullptr);
+                      QWidget* parent = nullptr, PatternSizeCheck check = {});
 
     PatternSizeSettings settings() const;
 
 private:
     void updateEnabling();
+    void updateWarning();
 
+    PatternSizeCheck mCheck;
+    QLabel* mWarning;
+    QWidget* mOk = nullptr;
     QComboBox* mPaper;
     QRadioButton* mPortrait;
     QRadioButton* mLandscape;
@@ -52,6 +62,7 @@ private:
 };
 
 std::optional<PatternSizeSettings> patternSize(QWidget* parent, const PatternSizeSettings& settings,
-                                               bool defaultPrinterAvailable);
+                                               bool defaultPrinterAvailable,
+                                               PatternSizeCheck check = {});
 
 } // namespace pigmenta::dialogs

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <array>
@@ -36,7 +37,10 @@ PatternTypeDialog::PatternTypeDialog(int method, QWidget* parent) : QDialog(pare
         mList->addItem(programText(e.stringId));
     mList->setCurrentIndex(positionOfMethod(method));
 
+    auto* label = new QLabel(QStringLiteral("&Type of pattern:"), this);
+    label->setBuddy(mList);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
     layout->addWidget(mList);
     layout->addWidget(okCancelButtons(this));
     setMinimumWidthInChars(this, 34);
