@@ -36,6 +36,7 @@ class CSkinBar;
 class CColorSwatch;
 class PictureTransfer;
 struct PictureFolders;
+class DeviceAcquirer;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -47,6 +48,7 @@ public:
     void runCommand(int id);
     CommandState commandState(int id) const;
     void refreshCommandStates();
+    bool inCommand() const { return mInCommand; }
     QAction* action(int id) const { return mActions.value(id, nullptr); }
 
     // Frame commands (stage bar).
@@ -83,6 +85,7 @@ public:
     QToolBar* brushToolBar() const { return mBrushToolBar; }
     PictureTransfer& transfer() { return *mTransfer; }
     PictureFolders& folders() { return *mFolders; }
+    DeviceAcquirer& acquirer() { return *mAcquirer; }
     // The status-bar text of the graphical interface for a widget under the
     // mouse.
     QString promptFor(QWidget* widget) const;
@@ -123,6 +126,7 @@ private:
     QLabel* mZoomLabel = nullptr;
     std::unique_ptr<PictureFolders> mFolders;
     std::unique_ptr<PictureTransfer> mTransfer;
+    std::unique_ptr<DeviceAcquirer> mAcquirer;
     int mToolSet = -1;
     bool mInCommand = false;
     bool mCanPaste = false; // the clipboard offers a picture

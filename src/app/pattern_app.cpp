@@ -3,11 +3,13 @@
 #include "acquire/data_folders.h"
 #include "acquire/picture_transfer.h"
 #include "app/app_commands.h"
+#include "app/autosave.h"
 #include "app/dialogs/dialogs.h"
 #include "app/main_frame.h"
 #include "app/progress_window.h"
 #include "app/qt_doc_host.h"
 #include "app/qt_settings.h"
+#include "app/wizard/wizard.h"
 #include "doc/strings.h"
 #include "palette/paint_brand.h"
 #include "pattern/imaging/tool_host.h"
@@ -73,6 +75,7 @@ AppEnvironment defaultEnvironment()
                      ? exeDir
                      : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     env.brandDir = shippedBrandFolder();
+    env.wizardOnStart = true;
     return env;
 }
 
@@ -80,6 +83,8 @@ CPatternApp::CPatternApp(AppEnvironment env) : mEnv(std::move(env)) {}
 
 CPatternApp::~CPatternApp()
 {
+    mAutosave.reset();
+    mWizard.reset();
     delete mSplash; // still up when the run was shorter than its three seconds
     delete mFrame;
     mDoc.reset();
@@ -96,13 +101,16 @@ bool CPatternApp::start(const QStringList& arguments)
 
     // 2. The command line: nothing (new project) or one project to open.
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Turns a picture into a numbered painting pattern."));
+    parser.setApplicationDescription(
+        QStringLiteral("Turns a picture into a numbered painting pattern."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project file (*.mop) to open."),
+    parser.addPositionalArgument(QStringLiteral("project"),
+                                 QStringLiteral("Project file (*.mop) to open."),
                                  QStringLiteral("[PROJECT.mop]"));
     const QCommandLineOption settingsOption(
-        QStringLiteral("settings"), QStringLiteral("Keep the settings in <file> instead of the user's."),
+        QStringLiteral("settings"),
+        QStringLiteral("Keep the settings in <file> instead of the user's."),
         QStringLiteral("file"));
     const QCommandLineOption screenshotOption(
         QStringLiteral("screenshot"),
@@ -144,8 +152,8 @@ bool CPatternApp::start(const QStringList& arguments)
     mToolSite = std::make_unique<ToolSite>();
     registerStandardTools(*mToolSite);
     try {
-        mDoc = std::make_unique<CTessel20Doc>(*mHost, *mStore, DocPaths{mEnv.brandDir.toStdString()},
-                                              mToolSite.get());
+        mDoc = std::make_unique<CTessel20Doc>(
+            *mHost, *mStore, DocPaths{mEnv.brandDir.toStdString()}, mToolSite.get());
     } catch (const std::exception& e) {
         messageBox(QStringLiteral("No paint brand files were found in %1.\n%2")
                        .arg(mEnv.brandDir, QString::fromUtf8(e.what())),
@@ -153,6 +161,7 @@ bool CPatternApp::start(const QStringList& arguments)
         return false;
     }
     mFrame = new CMainFrame(*this, *mDoc);
+    mWizard = std::make_unique<CWizard>(*this);
     mProgress = std::make_unique<ProgressStep>(mFrame);
     mToolSite->beginBusyCursor = [this] { mProgress->beginBusy(); };
     mToolSite->endBusyCursor = [this] { mProgress->endBusy(); };
@@ -180,8 +189,8 @@ bool CPatternApp::start(const QStringList& arguments)
     // 14. The late sections.
     mSettings.readLateSections(*mStore);
 
-    // 16. Start tick for autosave.
-    mStartTick = QDateTime::currentMSecsSinceEpoch();
+    // 16. Autosave counts from here.
+    mAutosave = std::make_unique<AutosaveIdle>(*this, mEnv.clock);
 
     // 17. The wizard, unless switched off or a project was opened.
     if (mStore->getInt("WIZARD", "SHOWONSTART", 0) == 0 && openPath.isEmpty()) {
@@ -217,6 +226,12 @@ void CPatternApp::exit()
     writeRecentFiles();
     mStore->sync();
     mStarted = false;
+}
+
+void CPatternApp::runWizard()
+{
+    if (!mWizard || (!mStarted && !mEnv.wizardOnStart)) return;
+    mWizard->launch();
 }
 
 void CPatternApp::showSplash()
@@ -307,7 +322,8 @@ void CPatternApp::addRecentFile(const QString& path)
 {
     mRecentFiles.removeAll(path);
     mRecentFiles.prepend(path);
-    while (mRecentFiles.size() > kRecentCount) mRecentFiles.removeLast();
+    while (mRecentFiles.size() > kRecentCount)
+        mRecentFiles.removeLast();
     if (mFrame) mFrame->rebuildRecentMenu();
 }
 
@@ -325,7 +341,8 @@ void CPatternApp::writeRecentFiles()
 {
     for (int i = 1; i <= kRecentCount; ++i)
         mStore->setString(kRecentSection.toStdString(), "File" + std::to_string(i),
-                          i <= mRecentFiles.size() ? mRecentFiles[i - 1].toStdString() : std::string());
+                          i <= mRecentFiles.size() ? mRecentFiles[i - 1].toStdString()
+                                                   : std::string());
 }
 
 // --- application commands --------------------------------------------------------------
@@ -337,8 +354,9 @@ bool CPatternApp::onCommand(int id)
     case cmd::FileNew: newProject(); return true;
     case cmd::FileOpen: {
         const QString start = QString::fromStdString(s.projects);
-        const QString path = QFileDialog::getOpenFileName(mFrame, QStringLiteral("Open Project"), start,
-                                                          QStringLiteral("Pigmenta Files (*.mop)"));
+        const QString path =
+            QFileDialog::getOpenFileName(mFrame, QStringLiteral("Open Project"), start,
+                                         QStringLiteral("Pigmenta Files (*.mop)"));
         if (!path.isEmpty()) openProject(path);
         return true;
     }
@@ -346,14 +364,18 @@ bool CPatternApp::onCommand(int id)
         if (mFrame) mFrame->close();
         return true;
     case cmd::Options: {
-        dialogs::GeneralOptions values{s.animation != 0, s.menu != 0, s.graph != 0, s.autosave != 0};
-        dialogs::GeneralOptionsDialog dlg(values, [this](const dialogs::GeneralOptions& v) {
-            mSettings.animation = v.animation;
-            mSettings.menu = v.menu;
-            mSettings.graph = v.graph;
-            mSettings.autosave = v.autosave;
-            if (mFrame) mFrame->applyInterfaceMode();
-        }, mFrame);
+        dialogs::GeneralOptions values{s.animation != 0, s.menu != 0, s.graph != 0,
+                                       s.autosave != 0};
+        dialogs::GeneralOptionsDialog dlg(
+            values,
+            [this](const dialogs::GeneralOptions& v) {
+                mSettings.animation = v.animation;
+                mSettings.menu = v.menu;
+                mSettings.graph = v.graph;
+                mSettings.autosave = v.autosave;
+                if (mFrame) mFrame->applyInterfaceMode();
+            },
+            mFrame);
         dlg.exec();
         return true;
     }
@@ -402,8 +424,7 @@ std::optional<CommandState> CPatternApp::updateCommand(int id) const
     case cmd::Options:
     case cmd::ColorCorrection:
     case cmd::Help:
-    case cmd::AppAbout:
-        return CommandState{true, false};
+    case cmd::AppAbout: return CommandState{true, false};
     case cmd::ShowHideMenu: return CommandState{graphical, s.menu != 0};
     case cmd::AnimateToolbars: return CommandState{graphical, s.animation != 0};
     case cmd::ShowHideToolbars: return CommandState{graphical, s.graph != 0};

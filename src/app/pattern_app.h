@@ -23,6 +23,8 @@ class QSplashScreen;
 
 namespace pigmenta {
 
+class AutosaveIdle;
+class CWizard;
 class CMainFrame;
 class ProgressStep;
 class QtDocHost;
@@ -31,10 +33,13 @@ class ToolSite;
 // Where the program keeps and finds its files. Empty fields are worked out
 // at start; tests point every one at a temporary folder.
 struct AppEnvironment {
-    QString settingsFile; // INI file of the settings; empty: the user's own
-    QString appDir;       // brand files, "Palettes", default "Projects", "CONVERT.INI"
-    QString brandDir;     // shipped brand files
-    bool splash = true;   // the splash screen may show
+    QString settingsFile;          // INI file of the settings; empty: the user's own
+    QString appDir;                // brand files, "Palettes", default "Projects", "CONVERT.INI"
+    QString brandDir;              // shipped brand files
+    bool splash = true;            // the splash screen may show
+    std::function<qint64()> clock; // monotonic milliseconds for autosave; empty: the system's
+    bool wizardOnStart =
+        false; // the wizard's window opens at start (the program; tests that drive it)
 };
 
 // The folders of a build or portable install (the executable's folder holds
@@ -76,7 +81,10 @@ public:
     CMainFrame* frame() const { return mFrame; }
     ProgressStep& progress() { return *mProgress; }
     QtDocHost& host() { return *mHost; }
-    qint64 startTick() const { return mStartTick; }
+    AutosaveIdle* autosave() const { return mAutosave.get(); }
+    CWizard* wizard() const { return mWizard.get(); }
+    // The wizard's start dialog (at start only when the environment allows).
+    void runWizard();
     bool splashShown() const { return mSplashShown; }
     bool wizardSent() const { return mWizardSent; }
 
@@ -104,7 +112,8 @@ private:
     std::unique_ptr<ProgressStep> mProgress;
     QPointer<QSplashScreen> mSplash;
     QStringList mRecentFiles;
-    qint64 mStartTick = 0;
+    std::unique_ptr<AutosaveIdle> mAutosave;
+    std::unique_ptr<CWizard> mWizard;
     bool mSplashShown = false;
     bool mWizardSent = false;
     bool mStarted = false;

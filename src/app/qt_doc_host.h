@@ -24,8 +24,8 @@ public:
     std::optional<RotateChoice> runRotateDialog() override;
     std::optional<uint32_t> runBackgroundColorDialog(int titleId) override;
     std::optional<ResizeChoice> runResizeDialog(int width, int height) override;
-    std::optional<int> runSmartTuneDialog(
-        const std::array<ToneCurve, kSmartTuneMethodCount>& curves) override;
+    std::optional<int>
+    runSmartTuneDialog(const std::array<ToneCurve, kSmartTuneMethodCount>& curves) override;
     std::optional<PosterizeLevels> runPosterizeDialog() override;
     std::optional<int> runReduceColorsDialog(int start) override;
     void showPictureInfo(const PictureInfo&) override;
@@ -47,6 +47,8 @@ public:
     bool commandEnabled(int id) const override;
     bool commandChecked(int id) const override;
     void postCommand(int id) override;
+    void runWizard() override;
+    void pictureReplaced(int origin) override;
 
     std::optional<std::pair<int, int>> defaultPrinterPage() const override;
 

@@ -2,7 +2,9 @@
 // suite runs without a display. The platform must be chosen before the
 // application object exists; ctest's discovery run goes through here too.
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings written by widgets under test must never reach the user's files.
     qputenv("XDG_CONFIG_HOME", "/nonexistent-pigmenta-test-config");
+    // Scanners: a private configuration folder without backends, so no test
+    // probes real devices. The library takes its folder once per process;
+    // the scanning tests write their backend's files into this one.
+    QTemporaryDir saneConfig;
+    QFile(saneConfig.filePath(QStringLiteral("dll.conf"))).open(QIODevice::WriteOnly);
+    qputenv("SANE_CONFIG_DIR", QFile::encodeName(saneConfig.path()));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,75 @@
+#pragma once
+// The acquisition's two windows: "Device Settings" (which device serves as
+// scanner, camera and other device, and the scan options of one of them),
+// and the small window that shows a running scan with its Cancel.
+
+#include "acquire/sane_scan.h"
+
+#include <QDialog>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace pigmenta {
+
+class Settings;
+enum class DeviceKind;
+
+class DeviceSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `stored` holds the three stored names (scanner, camera, other). With a
+    // focus kind only that box is enabled and has the focus. A stored name
+    // the library no longer lists stays in its box, marked, and a note names
+    // it (a device switched off keeps its place).
+    DeviceSettingsDialog(const std::vector<SaneDeviceInfo>& devices,
+                         const std::array<std::string, 3>& stored, std::optional<DeviceKind> focus,
+                         Settings& store, QWidget* parent);
+
+    // The chosen device names, by kind.
+    std::array<std::string, 3> names() const;
+    QComboBox* box(DeviceKind kind) const { return mBoxes[size_t(kind)]; }
+
+    void accept() override;
+
+private:
+    void showOptionsFor(DeviceKind kind);
+
+    Settings& mStore;
+    std::array<QComboBox*, 3> mBoxes{};
+    QGroupBox* mOptions = nullptr;
+    QComboBox* mSource = nullptr;
+    QComboBox* mResolution = nullptr;
+    QComboBox* mMode = nullptr;
+    QLabel* mOptionsNote = nullptr;
+    DeviceKind mOptionsKind;
+    bool mOptionsLoaded = false;
+};
+
+class AcquireProgressDialog : public QDialog {
+    Q_OBJECT
+public:
+    AcquireProgressDialog(const QString& deviceLabel, QWidget* parent);
+    void setPercent(int percent);
+    QPushButton* cancelButton() const { return mCancel; }
+
+signals:
+    void cancelRequested();
+
+protected:
+    void reject() override;
+
+private:
+    QProgressBar* mBar;
+    QPushButton* mCancel;
+};
+
+} // namespace pigmenta
