@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define PIGMENTA_ASAN 1
@@ -28,7 +30,10 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libfreetype\n"
            "leak:libglib-2.0\n"
            "leak:libdbus-1\n"
-           "leak:QFontconfigDatabase\n";
+           "leak:QFontconfigDatabase\n"
+           // The scanner library's test backend keeps its read buffer after a
+           // simulated device fault.
+           "leak:libsane-test\n";
 }
 #endif
 
@@ -43,6 +48,10 @@ int main(int argc, char** argv)
     QTemporaryDir saneConfig;
     QFile(saneConfig.filePath(QStringLiteral("dll.conf"))).open(QIODevice::WriteOnly);
     qputenv("SANE_CONFIG_DIR", QFile::encodeName(saneConfig.path()));
+    // The test backend stays mapped for the whole run. After a simulated
+    // device fault its reader thread can outlive the scan, and the library
+    // unloads backends whenever the last user ends it.
+    dlopen(PIGMENTA_SANE_BACKEND_DIR "/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

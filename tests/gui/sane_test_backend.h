@@ -26,7 +26,14 @@ public:
         : mConfig(qgetenv("SANE_CONFIG_DIR").toStdString())
     {
         std::ofstream(mConfig + "/dll.conf") << (withBackend ? "test\n" : "");
-        std::ofstream(mConfig + "/test.conf") << conf;
+        // Every key the tests use, at its default first: the backend stays
+        // loaded for the run and keeps values a file leaves out.
+        std::ofstream(mConfig + "/test.conf")
+            << "number_of_devices 1\nmode Color\ndepth 8\nresolution 75.0\nhand-scanner false\n"
+               "three-pass false\nthree-pass-order RGB\ntest-picture \"Color pattern\"\n"
+               "read-limit false\nread-limit-size 1\nread-delay false\nread-delay-duration 1000\n"
+               "read-status-code Default\nppl-loss 0\n"
+            << conf;
         mOldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QByteArray::fromStdString(mTemp.path()));
     }
