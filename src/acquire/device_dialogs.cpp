@@ -20,6 +20,19 @@ constexpr const char* kBoxNames[] = {"scannerBox", "cameraBox", "otherBox"};
 constexpr const char* kBoxTexts[] = {"&Scanner:", "Digital &Camera:", "Other &Device:"};
 constexpr const char* kKindWords[] = {"scanner", "camera", "other device"};
 
+// For a kind with nothing stored yet: the first device of that kind by the
+// library's own description, else the first device.
+int firstOfKind(const std::vector<SaneDeviceInfo>& devices, size_t kind)
+{
+    static const QLatin1String kTypeWords[] = {QLatin1String("scanner"), QLatin1String("camera"),
+                                               QLatin1String("")};
+    if (devices.empty()) return -1;
+    if (kind < 2)
+        for (size_t i = 0; i < devices.size(); ++i)
+            if (devices[i].type.contains(kTypeWords[kind], Qt::CaseInsensitive)) return int(i);
+    return 0;
+}
+
 } // namespace
 
 DeviceSettingsDialog::DeviceSettingsDialog(const std::vector<SaneDeviceInfo>& devices,
@@ -40,7 +53,7 @@ DeviceSettingsDialog::DeviceSettingsDialog(const std::vector<SaneDeviceInfo>& de
         for (const SaneDeviceInfo& d : devices)
             box->addItem(d.label(), d.name);
         const QString name = QString::fromStdString(stored[k]);
-        int at = name.isEmpty() ? -1 : box->findData(name); // exact, as the library names it
+        int at = name.isEmpty() ? firstOfKind(devices, k) : box->findData(name); // exact
         if (at < 0 && !name.isEmpty()) {
             box->addItem(QStringLiteral("%1 (not found)").arg(name), name);
             at = box->count() - 1;

@@ -278,3 +278,26 @@ TEST(SaneAcquire, NoDeviceAtAllSaysSo)
     EXPECT_EQ(run.messages[0], QStringLiteral("Can't find any scanner or camera!"));
     EXPECT_FALSE(run.frame().acquirer().busy());
 }
+
+// First use: nothing stored, so the settings open for the scanner alone with
+// the first device offered; OK scans with it and remembers it.
+TEST(SaneAcquire, FirstUseOffersTheFirstDevice)
+{
+    SaneTestBackend backend(kColor);
+    TempDir dir;
+    ProgramRun run(dir, 1);
+    ASSERT_TRUE(run.start());
+    CMainFrame& f = run.frame();
+    pigmenta::test::onModal<DeviceSettingsDialog>([&](DeviceSettingsDialog* d) {
+        EXPECT_EQ(d->box(DeviceKind::Scanner)->currentData().toString(), QStringLiteral("test:0"));
+        EXPECT_FALSE(d->box(DeviceKind::Camera)->isEnabled());
+        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("missingNote")), nullptr);
+        pigmenta::test::clickButton(d, QDialogButtonBox::Ok);
+    });
+    QSignalSpy arrived(&f.acquirer(), &DeviceAcquirer::pictureHandedOver);
+    f.runCommand(cmd::Scanner);
+    ASSERT_TRUE(arrived.wait(30000));
+    EXPECT_EQ(run.app->settings().scanner, "test:0");
+    EXPECT_TRUE(run.doc().hasInitial());
+    waitFor([&] { return !f.acquirer().busy(); });
+}

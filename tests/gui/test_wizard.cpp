@@ -131,7 +131,7 @@ TEST(Wizard, ThePictureChainEndsInAPattern)
 
         PatternSettingsSheet* sheet = wizard.patternSheet();
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->tabs()->tabPosition(), standard ? QTabWidget::North : QTabWidget::West);
+        EXPECT_EQ(sheet->tabs()->documentMode(), standard == 0);
         sheet->colorsSpin()->setValue(6);
         sheet->tabs()->setCurrentIndex(2);
         auto* type = sheet->typePage()->findChild<QComboBox*>();

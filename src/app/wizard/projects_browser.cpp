@@ -1,6 +1,7 @@
 #include "app/wizard/projects_browser.h"
 
 #include "app/dialogs/dialog_parts.h"
+#include "app/wizard/wizard_dialogs.h"
 #include "doc/project_preview.h"
 #include "doc/recent_projects.h"
 
@@ -75,7 +76,9 @@ ProjectsBrowserDialog::ProjectsBrowserDialog(Settings& store, QString brandFolde
                             QStringLiteral("Created"), QStringLiteral("Modified")});
     mList->header()->setSectionsClickable(true);
     mList->header()->setSortIndicatorShown(false);
-    mList->setMinimumWidth(640);
+    // Four columns of equal width, a quarter of the list each.
+    mList->header()->setSectionResizeMode(QHeaderView::Stretch);
+    mList->setMinimumWidth(760);
     row->addWidget(mList, 1);
     mPreviewArea = new QLabel(this);
     mPreviewArea->setObjectName(QStringLiteral("preview"));
@@ -90,8 +93,8 @@ ProjectsBrowserDialog::ProjectsBrowserDialog(Settings& store, QString brandFolde
     mShowPreview->setObjectName(QStringLiteral("showPreview"));
     mShowPreview->setChecked(true);
     bottom->addWidget(mShowPreview);
-    auto* browseButton = new QPushButton(QStringLiteral("&Browse..."), this);
-    browseButton->setObjectName(QStringLiteral("browse"));
+    QPushButton* browseButton =
+        wizardButton(QStringLiteral("&Browse..."), QStringLiteral("browse"), this);
     bottom->addWidget(browseButton);
     bottom->addStretch();
     bottom->addWidget(dialogs::okCancelButtons(this));

@@ -175,10 +175,9 @@ PatternSettingsSheet::PatternSettingsSheet(const Values& values,
     auto* layout = new QVBoxLayout(this);
     mTabs = new QTabWidget(this);
     mTabs->setObjectName(QStringLiteral("tabs"));
-    // The graphical interface lists the pages down the side, beside its
-    // stage bar's look; the standard one along the top.
-    mTabs->setTabPosition(standardLayout ? QTabWidget::North : QTabWidget::West);
-
+    // The graphical interface shows its pages as flat sheets under plain
+    // tabs, the standard one as framed pages.
+    mTabs->setDocumentMode(!standardLayout);
     auto* colors = new QWidget(mTabs);
     auto* colorsForm = new QFormLayout(colors);
     colorsForm->addRow(introLabel(QStringLiteral("How many paint colours the pattern uses. The "
@@ -211,6 +210,7 @@ PatternSettingsSheet::PatternSettingsSheet(const Values& values,
         accept();
     });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    dialogs::setMinimumWidthInChars(this, 66);
 }
 
 PatternSettingsSheet::~PatternSettingsSheet() = default;
