@@ -7,11 +7,11 @@
 #include "app/dialogs/dialog_parts.h"
 #include "app/pattern_app.h"
 #include "app/progress_window.h"
-#include "ui/color_swatch.h"
 #include "ui/skin_art.h"
+#include "ui/color_swatch.h"
 #include "ui/skin_bar.h"
-#include "ui/skin_layout.h"
 #include "ui/skinned_buttons.h"
+#include "ui/skin_layout.h"
 #include "view/tessel20_view.h"
 
 #include <algorithm>
@@ -51,10 +51,7 @@ constexpr int kSetStages = 1;
 constexpr int kStageBarWidth = 84;
 constexpr int kTaskBarHeight = 76;
 
-QColor colorOf(const CFlossColor& c)
-{
-    return QColor(c.red, c.green, c.blue);
-}
+QColor colorOf(const CFlossColor& c) { return QColor(c.red, c.green, c.blue); }
 
 } // namespace
 
@@ -75,8 +72,7 @@ CMainFrame::CMainFrame(CPatternApp& app, CTessel20Doc& doc)
     mAcquirer->messageSink = [this](const QString& text) { mApp.messageBox(text, 0x30); };
     connect(mAcquirer.get(), &DeviceAcquirer::busyChanged, this, &CMainFrame::refreshCommandStates);
 
-    for (const CommandInfo& c : commandTable())
-        makeAction(c.id);
+    for (const CommandInfo& c : commandTable()) makeAction(c.id);
 
     // Central area: the stage bar beside a column of the task bar over the view.
     auto* central = new QWidget(this);
@@ -112,15 +108,14 @@ CMainFrame::CMainFrame(CPatternApp& app, CTessel20Doc& doc)
     connect(mStageBar, &CSkinBar::commandTriggered, this, &CMainFrame::runCommand);
     connect(mTaskBar, &CSkinBar::commandTriggered, this, &CMainFrame::runCommand);
     connect(mView, &CTessel20View::zoomChanged, this, [this] {
-        mZoomLabel->setText(QStringLiteral("%1%").arg(
-            mView->zoomNumerator() * 100.0 / mView->zoomDenominator(), 0, 'f', 1));
+        mZoomLabel->setText(QStringLiteral("%1%").arg(mView->zoomNumerator() * 100.0 /
+                                                       mView->zoomDenominator(), 0, 'f', 1));
     });
 
     connect(mView, &CTessel20View::printRequested, this, [this](int, bool preview) {
-        statusBar()->showMessage(
-            preview ? QStringLiteral("Print preview is not available in this version yet.")
-                    : QStringLiteral("Printing is not available in this version yet."),
-            5000);
+        statusBar()->showMessage(preview ? QStringLiteral("Print preview is not available in this version yet.")
+                                         : QStringLiteral("Printing is not available in this version yet."),
+                                 5000);
     });
 
     buildMenus();
@@ -212,9 +207,9 @@ void CMainFrame::buildMenus()
     addCommands(rotate, {cmd::RotateLeft90, cmd::RotateRight90, cmd::RotateByDegree, 0,
                          cmd::FlipHorizontal, cmd::FlipVertical, cmd::FlipBoth});
     QMenu* filter = picture->addMenu(QStringLiteral("&Filter"));
-    addCommands(filter,
-                {cmd::SmartTune, cmd::Lighter, cmd::Darker, cmd::MoreContrast, cmd::LessContrast,
-                 cmd::Posterize, cmd::ReduceColors, cmd::Sharpen, cmd::Smooth});
+    addCommands(filter, {cmd::SmartTune, cmd::Lighter, cmd::Darker, cmd::MoreContrast,
+                         cmd::LessContrast, cmd::Posterize, cmd::ReduceColors, cmd::Sharpen,
+                         cmd::Smooth});
     QMenu* size = picture->addMenu(QStringLiteral("Si&ze"));
     addCommands(size, {cmd::CropToSelection, cmd::Resize});
     addCommands(picture, {0, cmd::Properties});
@@ -226,8 +221,7 @@ void CMainFrame::buildMenus()
     QMenu* draw = pattern->addMenu(QStringLiteral("&Draw"));
     addCommands(draw, {cmd::Pen, cmd::Line, cmd::Rectangle, cmd::Ellipse, 0});
     QMenu* width = draw->addMenu(QStringLiteral("Pen &Width"));
-    for (int id = cmd::PenWidthFirst; id <= cmd::PenWidthFirst + 7; ++id)
-        width->addAction(makeAction(id));
+    for (int id = cmd::PenWidthFirst; id <= cmd::PenWidthFirst + 7; ++id) width->addAction(makeAction(id));
     QMenu* shape = draw->addMenu(QStringLiteral("Pen S&hape"));
     addCommands(shape, {cmd::PenRound, cmd::PenSquare});
     QMenu* fill = pattern->addMenu(QStringLiteral("&Fill"));
@@ -256,12 +250,11 @@ void CMainFrame::buildMenus()
     addCommands(help, {cmd::Help, cmd::Wizard, 0, cmd::AppAbout});
     connect(help, &QMenu::aboutToShow, this, refresh);
 
-    for (int id : std::initializer_list<int>{
-             cmd::EditInitialImage, cmd::ViewInitial, cmd::ViewConverted, cmd::ViewPattern,
-             cmd::Pen, cmd::Line, cmd::Rectangle, cmd::Ellipse, cmd::ChangeColor, cmd::SelectArea,
-             cmd::PenRound, cmd::PenSquare, cmd::ColorPaletteWindow, cmd::Navigator,
-             cmd::ShowHideMenu, cmd::ShowHideToolbars, cmd::AnimateToolbars, cmd::StandardInterface,
-             cmd::Autosave})
+    for (int id : std::initializer_list<int>{cmd::EditInitialImage, cmd::ViewInitial, cmd::ViewConverted, cmd::ViewPattern,
+                   cmd::Pen, cmd::Line, cmd::Rectangle, cmd::Ellipse, cmd::ChangeColor,
+                   cmd::SelectArea, cmd::PenRound, cmd::PenSquare, cmd::ColorPaletteWindow,
+                   cmd::Navigator, cmd::ShowHideMenu, cmd::ShowHideToolbars, cmd::AnimateToolbars,
+                   cmd::StandardInterface, cmd::Autosave})
         mActions.value(id)->setCheckable(true);
     for (int id = cmd::PenWidthFirst; id <= cmd::PenWidthLast; ++id)
         if (QAction* a = mActions.value(id)) a->setCheckable(true);
@@ -273,8 +266,8 @@ void CMainFrame::rebuildRecentMenu()
     mRecentMenu->clear();
     const QStringList files = mApp.recentFiles();
     for (int i = 0; i < files.size(); ++i) {
-        QAction* a = mRecentMenu->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
+        QAction* a = mRecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            QFileInfo(files[i]).fileName()));
         a->setStatusTip(files[i]);
         const QString path = files[i];
         connect(a, &QAction::triggered, this, [this, path] {
@@ -289,31 +282,11 @@ void CMainFrame::buildToolBars()
 {
     mMainToolBar = new QToolBar(QStringLiteral("Kx Toolbar"), this);
     mMainToolBar->setObjectName(QStringLiteral("kxToolbar"));
-    for (int id : std::initializer_list<int>{cmd::FileNew,
-                                             cmd::FileOpen,
-                                             cmd::FileSave,
-                                             0,
-                                             cmd::LoadPicture,
-                                             cmd::PastePicture,
-                                             0,
-                                             cmd::Undo,
-                                             cmd::Redo,
-                                             0,
-                                             cmd::EditInitialImage,
-                                             cmd::Prepare,
-                                             cmd::ViewInitial,
-                                             cmd::ViewConverted,
-                                             cmd::ViewPattern,
-                                             0,
-                                             cmd::ZoomIn,
-                                             cmd::ZoomOut,
-                                             cmd::ActualSize,
-                                             cmd::Scale,
-                                             0,
-                                             cmd::Print,
-                                             cmd::FilePrintPreview,
-                                             0,
-                                             cmd::Help}) {
+    for (int id : std::initializer_list<int>{cmd::FileNew, cmd::FileOpen, cmd::FileSave, 0, cmd::LoadPicture,
+                   cmd::PastePicture, 0, cmd::Undo, cmd::Redo, 0, cmd::EditInitialImage,
+                   cmd::Prepare, cmd::ViewInitial, cmd::ViewConverted, cmd::ViewPattern, 0,
+                   cmd::ZoomIn, cmd::ZoomOut, cmd::ActualSize, cmd::Scale, 0, cmd::Print,
+                   cmd::FilePrintPreview, 0, cmd::Help}) {
         if (id == 0)
             mMainToolBar->addSeparator();
         else
@@ -323,11 +296,10 @@ void CMainFrame::buildToolBars()
 
     mPictureToolBar = new QToolBar(QStringLiteral("Picture Toolbar"), this);
     mPictureToolBar->setObjectName(QStringLiteral("pictureToolbar"));
-    for (int id : std::initializer_list<int>{
-             cmd::RotateLeft90, cmd::RotateRight90, cmd::RotateByDegree, cmd::FlipHorizontal,
-             cmd::FlipVertical, 0, cmd::SmartTune, cmd::Lighter, cmd::Darker, cmd::MoreContrast,
-             cmd::LessContrast, cmd::Sharpen, cmd::Smooth, 0, cmd::CropToSelection, cmd::Resize, 0,
-             cmd::Reset, cmd::FinishEditing}) {
+    for (int id : std::initializer_list<int>{cmd::RotateLeft90, cmd::RotateRight90, cmd::RotateByDegree, cmd::FlipHorizontal,
+                   cmd::FlipVertical, 0, cmd::SmartTune, cmd::Lighter, cmd::Darker,
+                   cmd::MoreContrast, cmd::LessContrast, cmd::Sharpen, cmd::Smooth, 0,
+                   cmd::CropToSelection, cmd::Resize, 0, cmd::Reset, cmd::FinishEditing}) {
         if (id == 0)
             mPictureToolBar->addSeparator();
         else
@@ -338,10 +310,10 @@ void CMainFrame::buildToolBars()
     addToolBarBreak(Qt::TopToolBarArea);
     mBrushToolBar = new QToolBar(QStringLiteral("Kx Brushbar"), this);
     mBrushToolBar->setObjectName(QStringLiteral("kxBrushbar"));
-    for (int id : std::initializer_list<int>{
-             cmd::SelectColor, 0, cmd::Pen, cmd::Line, cmd::Rectangle, cmd::Ellipse, cmd::PickColor,
-             cmd::ColorInfo, cmd::ChangeColor, cmd::SelectArea, 0, cmd::RemoveSpots, 0, cmd::Colors,
-             cmd::BordersColor, cmd::PatternSize, cmd::PatternType}) {
+    for (int id : std::initializer_list<int>{cmd::SelectColor, 0, cmd::Pen, cmd::Line, cmd::Rectangle, cmd::Ellipse,
+                   cmd::PickColor, cmd::ColorInfo, cmd::ChangeColor, cmd::SelectArea, 0,
+                   cmd::RemoveSpots, 0, cmd::Colors, cmd::BordersColor, cmd::PatternSize,
+                   cmd::PatternType}) {
         if (id == 0)
             mBrushToolBar->addSeparator();
         else
@@ -387,15 +359,13 @@ void CMainFrame::runCommand(int id)
         }
     } catch (const std::bad_alloc&) {
         mApp.progress().abandon();
-        mApp.messageBox(QStringLiteral("There is not enough memory to complete this operation."),
-                        0x30);
+        mApp.messageBox(QStringLiteral("There is not enough memory to complete this operation."), 0x30);
     } catch (const std::exception& e) {
         mApp.progress().abandon();
         mApp.messageBox(QString::fromUtf8(e.what()), 0x30);
     }
     // A project saved under its name joins the recent list of the File menu.
-    if ((id == cmd::FileSave || id == cmd::FileSaveAs) && !mDoc.isModified() &&
-        !mDoc.pathName().empty())
+    if ((id == cmd::FileSave || id == cmd::FileSaveAs) && !mDoc.isModified() && !mDoc.pathName().empty())
         mApp.addRecentFile(QString::fromStdString(mDoc.pathName()));
     if (outer) {
         mInCommand = false;
@@ -465,8 +435,7 @@ bool CMainFrame::onCommand(int id)
         if (!mDoc.hasConverted() && mDoc.UpdateCommand(cmd::Prepare).enabled)
             mDoc.OnCommand(cmd::Prepare);
         return true;
-    case cmd::SelectRegion:
-        return true; // the region selector window comes with the selection tools
+    case cmd::SelectRegion: return true; // the region selector window comes with the selection tools
     default: return false;
     }
 }
@@ -476,9 +445,11 @@ std::optional<CommandState> CMainFrame::updateCommand(int id) const
     switch (id) {
     case cmd::StageStart:
     case cmd::StageSettings:
-    case cmd::StageFinish: return CommandState{true, false};
+    case cmd::StageFinish:
+        return CommandState{true, false};
     case cmd::StagePicture:
-    case cmd::StagePattern: return CommandState{mDoc.hasInitial(), false};
+    case cmd::StagePattern:
+        return CommandState{mDoc.hasInitial(), false};
     case cmd::SelectRegion: return CommandState{false, false};
     default: return std::nullopt;
     }
@@ -512,10 +483,7 @@ bool CMainFrame::hostCommandEnabled(int id) const
     }
 }
 
-bool CMainFrame::hostCommandChecked(int) const
-{
-    return false;
-}
+bool CMainFrame::hostCommandChecked(int) const { return false; }
 
 // --- interface modes -------------------------------------------------------------------
 
@@ -548,8 +516,7 @@ void CMainFrame::applyInterfaceMode()
         // First time in the graphical interface this run: the stage buttons
         // and the tool set of the work so far.
         std::vector<int> stages;
-        for (const skin::SkinItem& item : skin::skinSet(kSetStages))
-            stages.push_back(item.commandId);
+        for (const skin::SkinItem& item : skin::skinSet(kSetStages)) stages.push_back(item.commandId);
         mStageBar->showButtons(stages);
         if (mToolSet >= 0) {
             const int set = mToolSet;
@@ -567,8 +534,9 @@ void CMainFrame::applyInterfaceMode()
 void CMainFrame::selectStage(int n)
 {
     if (!mApp.settings().graph) return;
-    static constexpr int kStageCommands[] = {cmd::StageStart, cmd::StagePicture, cmd::StageSettings,
-                                             cmd::StagePattern, cmd::StageFinish};
+    static constexpr int kStageCommands[] = {cmd::StageStart, cmd::StagePicture,
+                                             cmd::StageSettings, cmd::StagePattern,
+                                             cmd::StageFinish};
     if (n < 0 || n > 4) return;
     // Sent even when the stage's buttons already show: loading a picture at
     // "Edit your picture" ends editing, and the stage command starts it again.
@@ -577,17 +545,11 @@ void CMainFrame::selectStage(int n)
 
 void CMainFrame::showToolSet(int n)
 {
-    static constexpr int kStageOfSet[] = {0,
-                                          0,
-                                          cmd::StageStart,
-                                          cmd::StagePicture,
-                                          cmd::StageSettings,
-                                          cmd::StagePattern,
-                                          cmd::StageFinish};
+    static constexpr int kStageOfSet[] = {0, 0, cmd::StageStart, cmd::StagePicture,
+                                          cmd::StageSettings, cmd::StagePattern, cmd::StageFinish};
     if (n >= 2 && n <= 6) mStageBar->setMarked(kStageOfSet[n]);
     std::vector<int> ids;
-    for (const skin::SkinItem& item : skin::skinSet(n))
-        ids.push_back(item.commandId);
+    for (const skin::SkinItem& item : skin::skinSet(n)) ids.push_back(item.commandId);
     mTaskBar->showButtons(ids);
     mToolSet = n;
     refreshCommandStates();
@@ -660,26 +622,21 @@ QMenu* CMainFrame::popupFor(int menu)
                         cmd::Smooth});
         break;
     case POPUP_SIZE: addCommands(m, {cmd::CropToSelection, cmd::Resize}); break;
-    case POPUP_WHAT_VIEW:
-        addCommands(m, {cmd::ViewInitial, cmd::ViewConverted, cmd::ViewPattern});
-        break;
+    case POPUP_WHAT_VIEW: addCommands(m, {cmd::ViewInitial, cmd::ViewConverted, cmd::ViewPattern}); break;
     case POPUP_DRAW: {
         addCommands(m, {cmd::Pen, cmd::Line, cmd::Rectangle, cmd::Ellipse, 0});
         QMenu* width = m->addMenu(QStringLiteral("Pen Width"));
-        for (int id = cmd::PenWidthFirst; id <= cmd::PenWidthFirst + 7; ++id)
-            width->addAction(makeAction(id));
+        for (int id = cmd::PenWidthFirst; id <= cmd::PenWidthFirst + 7; ++id) width->addAction(makeAction(id));
         QMenu* shape = m->addMenu(QStringLiteral("Pen Shape"));
         addCommands(shape, {cmd::PenRound, cmd::PenSquare});
         break;
     }
     case POPUP_FILL: addCommands(m, {cmd::FillSelection, cmd::ChangeColor}); break;
     case POPUP_CONTEXT:
-        addCommands(m,
-                    {cmd::Undo, cmd::Redo, 0, cmd::Pen, cmd::Line, cmd::Rectangle, cmd::Ellipse});
+        addCommands(m, {cmd::Undo, cmd::Redo, 0, cmd::Pen, cmd::Line, cmd::Rectangle, cmd::Ellipse});
         break;
     case POPUP_PEN_SIZE:
-        for (int id = cmd::PenWidthFirst; id <= cmd::PenWidthFirst + 7; ++id)
-            m->addAction(makeAction(id));
+        for (int id = cmd::PenWidthFirst; id <= cmd::PenWidthFirst + 7; ++id) m->addAction(makeAction(id));
         break;
     case POPUP_PEN_SHAPE: addCommands(m, {cmd::PenRound, cmd::PenSquare}); break;
     default: delete m; return nullptr;
@@ -710,8 +667,7 @@ bool CMainFrame::acceptsDrop(const QMimeData* data)
 {
     if (!data || !data->hasUrls()) return false;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile() &&
-            url.toLocalFile().endsWith(QStringLiteral(".mop"), Qt::CaseInsensitive))
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".mop"), Qt::CaseInsensitive))
             return true;
     return false;
 }
@@ -720,8 +676,7 @@ void CMainFrame::openDropped(const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
         const QString path = url.toLocalFile();
-        if (!url.isLocalFile() || !path.endsWith(QStringLiteral(".mop"), Qt::CaseInsensitive))
-            continue;
+        if (!url.isLocalFile() || !path.endsWith(QStringLiteral(".mop"), Qt::CaseInsensitive)) continue;
         mApp.openProject(path);
     }
     refreshCommandStates();

@@ -101,16 +101,13 @@ bool CPatternApp::start(const QStringList& arguments)
 
     // 2. The command line: nothing (new project) or one project to open.
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Turns a picture into a numbered painting pattern."));
+    parser.setApplicationDescription(QStringLiteral("Turns a picture into a numbered painting pattern."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("project"),
-                                 QStringLiteral("Project file (*.mop) to open."),
+    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("Project file (*.mop) to open."),
                                  QStringLiteral("[PROJECT.mop]"));
     const QCommandLineOption settingsOption(
-        QStringLiteral("settings"),
-        QStringLiteral("Keep the settings in <file> instead of the user's."),
+        QStringLiteral("settings"), QStringLiteral("Keep the settings in <file> instead of the user's."),
         QStringLiteral("file"));
     const QCommandLineOption screenshotOption(
         QStringLiteral("screenshot"),
@@ -152,8 +149,8 @@ bool CPatternApp::start(const QStringList& arguments)
     mToolSite = std::make_unique<ToolSite>();
     registerStandardTools(*mToolSite);
     try {
-        mDoc = std::make_unique<CTessel20Doc>(
-            *mHost, *mStore, DocPaths{mEnv.brandDir.toStdString()}, mToolSite.get());
+        mDoc = std::make_unique<CTessel20Doc>(*mHost, *mStore, DocPaths{mEnv.brandDir.toStdString()},
+                                              mToolSite.get());
     } catch (const std::exception& e) {
         messageBox(QStringLiteral("No paint brand files were found in %1.\n%2")
                        .arg(mEnv.brandDir, QString::fromUtf8(e.what())),
@@ -322,8 +319,7 @@ void CPatternApp::addRecentFile(const QString& path)
 {
     mRecentFiles.removeAll(path);
     mRecentFiles.prepend(path);
-    while (mRecentFiles.size() > kRecentCount)
-        mRecentFiles.removeLast();
+    while (mRecentFiles.size() > kRecentCount) mRecentFiles.removeLast();
     if (mFrame) mFrame->rebuildRecentMenu();
 }
 
@@ -341,8 +337,7 @@ void CPatternApp::writeRecentFiles()
 {
     for (int i = 1; i <= kRecentCount; ++i)
         mStore->setString(kRecentSection.toStdString(), "File" + std::to_string(i),
-                          i <= mRecentFiles.size() ? mRecentFiles[i - 1].toStdString()
-                                                   : std::string());
+                          i <= mRecentFiles.size() ? mRecentFiles[i - 1].toStdString() : std::string());
 }
 
 // --- application commands --------------------------------------------------------------
@@ -354,9 +349,8 @@ bool CPatternApp::onCommand(int id)
     case cmd::FileNew: newProject(); return true;
     case cmd::FileOpen: {
         const QString start = QString::fromStdString(s.projects);
-        const QString path =
-            QFileDialog::getOpenFileName(mFrame, QStringLiteral("Open Project"), start,
-                                         QStringLiteral("Pigmenta Files (*.mop)"));
+        const QString path = QFileDialog::getOpenFileName(mFrame, QStringLiteral("Open Project"), start,
+                                                          QStringLiteral("Pigmenta Files (*.mop)"));
         if (!path.isEmpty()) openProject(path);
         return true;
     }
@@ -364,18 +358,14 @@ bool CPatternApp::onCommand(int id)
         if (mFrame) mFrame->close();
         return true;
     case cmd::Options: {
-        dialogs::GeneralOptions values{s.animation != 0, s.menu != 0, s.graph != 0,
-                                       s.autosave != 0};
-        dialogs::GeneralOptionsDialog dlg(
-            values,
-            [this](const dialogs::GeneralOptions& v) {
-                mSettings.animation = v.animation;
-                mSettings.menu = v.menu;
-                mSettings.graph = v.graph;
-                mSettings.autosave = v.autosave;
-                if (mFrame) mFrame->applyInterfaceMode();
-            },
-            mFrame);
+        dialogs::GeneralOptions values{s.animation != 0, s.menu != 0, s.graph != 0, s.autosave != 0};
+        dialogs::GeneralOptionsDialog dlg(values, [this](const dialogs::GeneralOptions& v) {
+            mSettings.animation = v.animation;
+            mSettings.menu = v.menu;
+            mSettings.graph = v.graph;
+            mSettings.autosave = v.autosave;
+            if (mFrame) mFrame->applyInterfaceMode();
+        }, mFrame);
         dlg.exec();
         return true;
     }
@@ -424,7 +414,8 @@ std::optional<CommandState> CPatternApp::updateCommand(int id) const
     case cmd::Options:
     case cmd::ColorCorrection:
     case cmd::Help:
-    case cmd::AppAbout: return CommandState{true, false};
+    case cmd::AppAbout:
+        return CommandState{true, false};
     case cmd::ShowHideMenu: return CommandState{graphical, s.menu != 0};
     case cmd::AnimateToolbars: return CommandState{graphical, s.animation != 0};
     case cmd::ShowHideToolbars: return CommandState{graphical, s.graph != 0};

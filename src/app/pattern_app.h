@@ -24,8 +24,8 @@ class QSplashScreen;
 namespace pigmenta {
 
 class AutosaveIdle;
-class CWizard;
 class CMainFrame;
+class CWizard;
 class ProgressStep;
 class QtDocHost;
 class ToolSite;
@@ -33,13 +33,14 @@ class ToolSite;
 // Where the program keeps and finds its files. Empty fields are worked out
 // at start; tests point every one at a temporary folder.
 struct AppEnvironment {
-    QString settingsFile;          // INI file of the settings; empty: the user's own
-    QString appDir;                // brand files, "Palettes", default "Projects", "CONVERT.INI"
-    QString brandDir;              // shipped brand files
-    bool splash = true;            // the splash screen may show
-    std::function<qint64()> clock; // monotonic milliseconds for autosave; empty: the system's
-    bool wizardOnStart =
-        false; // the wizard's window opens at start (the program; tests that drive it)
+    QString settingsFile; // INI file of the settings; empty: the user's own
+    QString appDir;       // brand files, "Palettes", default "Projects", "CONVERT.INI"
+    QString brandDir;     // shipped brand files
+    bool splash = true;   // the splash screen may show
+    // Monotonic milliseconds for autosave; empty: the system's clock.
+    std::function<qint64()> clock;
+    // The wizard's window may open at start (the program, and tests that drive it).
+    bool wizardOnStart = false;
 };
 
 // The folders of a build or portable install (the executable's folder holds

@@ -41,10 +41,7 @@ MsgAnswer QtDocHost::messageBox(int stringId, MsgStyle style, const std::string&
     }
 }
 
-bool QtDocHost::standardInterface() const
-{
-    return mApp.settings().standardInterface();
-}
+bool QtDocHost::standardInterface() const { return mApp.settings().standardInterface(); }
 
 void QtDocHost::showError(const std::string& text)
 {
@@ -55,8 +52,7 @@ void QtDocHost::showError(const std::string& text)
 
 std::optional<CTesselParams> QtDocHost::runColorsDialog(const CTesselParams&, const WA&)
 {
-    mApp.messageBox(QStringLiteral("The colors dialog is not available in this version yet."),
-                    0x40);
+    mApp.messageBox(QStringLiteral("The colors dialog is not available in this version yet."), 0x40);
     return std::nullopt;
 }
 
@@ -89,10 +85,7 @@ std::optional<int32_t> QtDocHost::runBorderColorDialog(int32_t colorRef)
     return dialogs::borderColor(mApp.frame(), colorRef);
 }
 
-std::optional<RotateChoice> QtDocHost::runRotateDialog()
-{
-    return dialogs::rotate(mApp.frame());
-}
+std::optional<RotateChoice> QtDocHost::runRotateDialog() { return dialogs::rotate(mApp.frame()); }
 
 std::optional<uint32_t> QtDocHost::runBackgroundColorDialog(int titleId)
 {
@@ -104,8 +97,8 @@ std::optional<ResizeChoice> QtDocHost::runResizeDialog(int width, int height)
     return dialogs::resize(mApp.frame(), width, height);
 }
 
-std::optional<int>
-QtDocHost::runSmartTuneDialog(const std::array<ToneCurve, kSmartTuneMethodCount>& curves)
+std::optional<int> QtDocHost::runSmartTuneDialog(
+    const std::array<ToneCurve, kSmartTuneMethodCount>& curves)
 {
     return dialogs::smartTune(mApp.frame(), curves,
                               [this](const PreviewTable* t) { setPreviewTable(t); });
@@ -121,20 +114,11 @@ std::optional<int> QtDocHost::runReduceColorsDialog(int start)
     return dialogs::reduceColors(mApp.frame(), start);
 }
 
-void QtDocHost::showPictureInfo(const PictureInfo& info)
-{
-    dialogs::pictureInfo(mApp.frame(), info);
-}
+void QtDocHost::showPictureInfo(const PictureInfo& info) { dialogs::pictureInfo(mApp.frame(), info); }
 
-void QtDocHost::showPatternInfo(const PatternInfo& info)
-{
-    dialogs::patternInfo(mApp.frame(), info);
-}
+void QtDocHost::showPatternInfo(const PatternInfo& info) { dialogs::patternInfo(mApp.frame(), info); }
 
-void QtDocHost::showApplicationInfo()
-{
-    mApp.onCommand(32798);
-}
+void QtDocHost::showApplicationInfo() { mApp.onCommand(32798); }
 
 std::optional<std::string> QtDocHost::askProjectPath(const std::string& suggested)
 {
@@ -223,8 +207,7 @@ bool QtDocHost::commandChecked(int id) const
 void QtDocHost::postCommand(int id)
 {
     if (CMainFrame* f = mApp.frame())
-        QMetaObject::invokeMethod(
-            f, [f, id] { f->runCommand(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(f, [f, id] { f->runCommand(id); }, Qt::QueuedConnection);
 }
 
 void QtDocHost::runWizard()
@@ -251,29 +234,11 @@ std::optional<std::pair<int, int>> QtDocHost::defaultPrinterPage() const
 
 // --- progress --------------------------------------------------------------------------
 
-void QtDocHost::progressBegin(int passes)
-{
-    mApp.progress().begin(passes);
-}
-void QtDocHost::progressEnd()
-{
-    mApp.progress().end();
-}
-void QtDocHost::progressPass()
-{
-    mApp.progress().nextPass();
-}
-bool QtDocHost::progressStep(int done, int total)
-{
-    return mApp.progress().step(done, total);
-}
-void QtDocHost::beginBusy()
-{
-    mApp.progress().beginBusy();
-}
-void QtDocHost::endBusy()
-{
-    mApp.progress().endBusy();
-}
+void QtDocHost::progressBegin(int passes) { mApp.progress().begin(passes); }
+void QtDocHost::progressEnd() { mApp.progress().end(); }
+void QtDocHost::progressPass() { mApp.progress().nextPass(); }
+bool QtDocHost::progressStep(int done, int total) { return mApp.progress().step(done, total); }
+void QtDocHost::beginBusy() { mApp.progress().beginBusy(); }
+void QtDocHost::endBusy() { mApp.progress().endBusy(); }
 
 } // namespace pigmenta

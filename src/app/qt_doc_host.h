@@ -24,8 +24,8 @@ public:
     std::optional<RotateChoice> runRotateDialog() override;
     std::optional<uint32_t> runBackgroundColorDialog(int titleId) override;
     std::optional<ResizeChoice> runResizeDialog(int width, int height) override;
-    std::optional<int>
-    runSmartTuneDialog(const std::array<ToneCurve, kSmartTuneMethodCount>& curves) override;
+    std::optional<int> runSmartTuneDialog(
+        const std::array<ToneCurve, kSmartTuneMethodCount>& curves) override;
     std::optional<PosterizeLevels> runPosterizeDialog() override;
     std::optional<int> runReduceColorsDialog(int start) override;
     void showPictureInfo(const PictureInfo&) override;

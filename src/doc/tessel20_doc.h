@@ -276,7 +276,7 @@ private:
     bool mEditing = false;
     int mCurrentTool = TOOL_NONE;
     bool mPatternEdited = false;
-    bool mPatternToolContext = false;   // the view was last switched to the pattern
+    bool mPatternToolContext = false; // the view was last switched to the pattern
     bool mAutosaveAskedForName = false; // this untitled project was asked once
 
     PictureHistory mPictureHistory;

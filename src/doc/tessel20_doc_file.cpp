@@ -253,8 +253,9 @@ bool CTessel20Doc::OnSaveDocument(const std::string& path, std::string* error)
 void CTessel20Doc::rebuildRecentList(const std::string& savedPath)
 {
     std::vector<std::string> list = readRecentProjects(mSettings, true);
-    const bool listed = std::any_of(
-        list.begin(), list.end(), [&](const std::string& e) { return equalNoCase(e, savedPath); });
+    const bool listed = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
+        return equalNoCase(e, savedPath);
+    });
     if (!listed) list.push_back(savedPath);
     writeRecentProjects(mSettings, list);
 }
@@ -284,15 +285,9 @@ bool CTessel20Doc::saveWithDialog(bool askAlways)
     return false;
 }
 
-bool CTessel20Doc::DoFileSave()
-{
-    return saveWithDialog(false);
-}
+bool CTessel20Doc::DoFileSave() { return saveWithDialog(false); }
 
-bool CTessel20Doc::DoSaveAs()
-{
-    return saveWithDialog(true);
-}
+bool CTessel20Doc::DoSaveAs() { return saveWithDialog(true); }
 
 void CTessel20Doc::Autosave()
 {

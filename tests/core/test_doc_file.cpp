@@ -1,8 +1,8 @@
+#include "palette/paint_brand.h"
 #include "doc/image_block.h"
 #include "doc/project_preview.h"
 #include "doc/strings.h"
 #include "doc_fixture.h"
-#include "palette/paint_brand.h"
 
 #include <zlib.h>
 
@@ -51,8 +51,7 @@ TEST_F(DocTest, ProjectBeforePrepareHasThreeAbsentImages)
     const std::string bytes = readAll(path);
     const size_t at = expectStart.bytes().size();
     ASSERT_GT(bytes.size(), at + 36);
-    EXPECT_EQ(bytes.substr(0, at),
-              std::string(expectStart.bytes().begin(), expectStart.bytes().end()));
+    EXPECT_EQ(bytes.substr(0, at), std::string(expectStart.bytes().begin(), expectStart.bytes().end()));
     EXPECT_EQ(bytes.substr(at, 36), std::string(36, '\xff'));
 }
 
@@ -90,8 +89,7 @@ TEST_F(DocTest, CorruptProjectsFailCleanlyAndLeaveTheDocumentEmpty)
     w.writeInt32(50000);
     w.writeInt32(50000);
     w.writeInt32(16);
-    for (int i = 0; i < 100; ++i)
-        w.writeInt32(1);
+    for (int i = 0; i < 100; ++i) w.writeInt32(1);
     std::string error;
     EXPECT_FALSE(doc->OnOpenDocument(dir.write("huge.mop", w.bytes()), &error));
     EXPECT_EQ(error, LoadString(str::UnexpectedFormat));
@@ -128,8 +126,7 @@ TEST_F(DocTest, MagicInOtherCaseIsReadAsTheOldLayout)
     // first int32 is then garbage for it, and fails as a bad file.
     ArchiveWriter w;
     w.writeString("kvhue20");
-    for (int i = 0; i < 8; ++i)
-        w.writeInt32(-1);
+    for (int i = 0; i < 8; ++i) w.writeInt32(-1);
     std::string error;
     EXPECT_FALSE(doc->OnOpenDocument(dir.write("case.mop", w.bytes()), &error));
     EXPECT_EQ(error, LoadString(str::UnexpectedFormat));
@@ -143,8 +140,7 @@ namespace {
 void writeBlockByHand(ArchiveWriter& w, const WA& image, bool compressed)
 {
     if (image.isNull()) {
-        for (int i = 0; i < 3; ++i)
-            w.writeInt32(-1);
+        for (int i = 0; i < 3; ++i) w.writeInt32(-1);
         return;
     }
     w.writeInt32(image.width());
@@ -159,8 +155,7 @@ void writeBlockByHand(ArchiveWriter& w, const WA& image, bool compressed)
         }
     const size_t rowBytes = size_t(image.bytesPerRow());
     if (!compressed) {
-        for (int y = 0; y < image.height(); ++y)
-            w.writeBytes(image.row(y), rowBytes);
+        for (int y = 0; y < image.height(); ++y) w.writeBytes(image.row(y), rowBytes);
         return;
     }
     z_stream z{};
@@ -199,8 +194,7 @@ std::vector<uint8_t> legacyProjectBytes(const LegacyProject& p)
     w.writeInt32(0); // unused
     std::vector<uint8_t> block(1164, 0);
     const auto put32 = [&](size_t at, int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            block[at + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
+        for (int i = 0; i < 4; ++i) block[at + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
     };
     put32(0, 2);
     block[4] = 10, block[5] = 20, block[6] = 30;
@@ -221,8 +215,7 @@ LegacyProject withPattern(LegacyProject p, int w, int h)
 {
     p.converted = quarters(w, h);
     WaPalette palette{};
-    for (int i = 0; i < 256; ++i)
-        palette[size_t(i)] = PALETTEENTRY{uint8_t(i), uint8_t(255 - i), 7, 0};
+    for (int i = 0; i < 256; ++i) palette[size_t(i)] = PALETTEENTRY{uint8_t(i), uint8_t(255 - i), 7, 0};
     p.pattern = WA::create(WA_PAL256, w, h, palette.data());
     p.indexMap = WA::create(WA_GREY, w, h);
     for (int y = 0; y < h; ++y)
@@ -260,26 +253,15 @@ TEST_F(DocTest, LegacyProjectsRebuildTheirColoursFromTheBrand)
         LegacyProject project;
     } cases[] = {
         {"raw picture", picture},
-        {"compressed picture",
-         [&] {
-             LegacyProject p = picture;
-             p.compressed = true;
-             return p;
-         }()},
+        {"compressed picture", [&] { LegacyProject p = picture; p.compressed = true; return p; }()},
         {"raw pattern", withPattern(picture, 5, 3)},
-        {"compressed pattern",
-         [&] {
-             LegacyProject p = withPattern(picture, 37, 9);
-             p.compressed = true;
-             return p;
-         }()},
+        {"compressed pattern", [&] { LegacyProject p = withPattern(picture, 37, 9); p.compressed = true; return p; }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const LegacyProject& p = c.project;
         std::string error;
-        ASSERT_TRUE(doc->OnOpenDocument(dir.write("old.mop", legacyProjectBytes(p)), &error))
-            << error;
+        ASSERT_TRUE(doc->OnOpenDocument(dir.write("old.mop", legacyProjectBytes(p)), &error)) << error;
         EXPECT_TRUE(doc->initialPicture().samePixels(p.initial));
         EXPECT_TRUE(doc->convertedPicture().samePixels(p.converted));
         EXPECT_TRUE(doc->paintingPattern().samePixels(p.pattern));
@@ -292,8 +274,7 @@ TEST_F(DocTest, LegacyProjectsRebuildTheirColoursFromTheBrand)
         EXPECT_EQ(doc->params().colors()[0].red, 10);
         EXPECT_EQ(doc->params().colors()[1].blue, 60);
         EXPECT_EQ(doc->params().colors()[1].name, "");
-        EXPECT_EQ(doc->params().colors()[1].brand,
-                  "Basic Kit 24"); // the file's case, not the project's
+        EXPECT_EQ(doc->params().colors()[1].brand, "Basic Kit 24"); // the file's case, not the project's
         EXPECT_EQ(doc->originPath(), "C:\\pictures\\cat.bmp");
     }
 }
