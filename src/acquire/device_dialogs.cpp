@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace pigmenta {
@@ -65,7 +66,8 @@ DeviceSettingsDialog::DeviceSettingsDialog(const std::vector<SaneDeviceInfo>& de
         form->addRow(QString::fromLatin1(kBoxTexts[k]), box);
         const auto kind = DeviceKind(k);
         connect(box, &QComboBox::activated, this, [this, kind] { showOptionsFor(kind); });
-        if (focus && *focus != kind) box->setEnabled(false);
+        mBoxEnabled[k] = !focus || *focus == kind;
+        box->setEnabled(mBoxEnabled[k]);
     }
     layout->addWidget(drivers);
     if (!missing.isEmpty()) {
@@ -90,6 +92,16 @@ DeviceSettingsDialog::DeviceSettingsDialog(const std::vector<SaneDeviceInfo>& de
     mOptionsNote = new QLabel(mOptions);
     mOptionsNote->setWordWrap(true);
     options->addRow(mOptionsNote);
+    mPreviewButton = new QPushButton(QStringLiteral("Pre&view"), mOptions);
+    mPreviewButton->setObjectName(QStringLiteral("previewScan"));
+    mPreviewButton->setAutoDefault(false);
+    mPreview = new QLabel(mOptions);
+    mPreview->setObjectName(QStringLiteral("previewArea"));
+    mPreview->setFixedSize(160, 160);
+    mPreview->setAlignment(Qt::AlignCenter);
+    mPreview->setFrameShape(QFrame::StyledPanel);
+    options->addRow(mPreviewButton, mPreview);
+    connect(mPreviewButton, &QPushButton::clicked, this, &DeviceSettingsDialog::previewScan);
     layout->addWidget(mOptions);
     layout->addWidget(dialogs::okCancelButtons(this));
     dialogs::setMinimumWidthInChars(this, 52);
@@ -152,10 +164,82 @@ void DeviceSettingsDialog::showOptionsFor(DeviceKind kind)
     mOptionsLoaded = true;
 }
 
+DeviceSettingsDialog::~DeviceSettingsDialog()
+{
+    if (!mPreviewThread) return;
+    mPreviewScan->cancel();
+    mPreviewThread->wait();
+    delete mPreviewThread;
+}
+
+void DeviceSettingsDialog::setChoicesLocked(bool locked)
+{
+    // One library call at a time: the boxes open devices too.
+    for (QComboBox* w : findChildren<QComboBox*>())
+        w->setEnabled(!locked && w->count() > 0);
+    for (size_t k = 0; k < 3 && !locked; ++k)
+        if (!mBoxEnabled[k]) mBoxes[k]->setEnabled(false);
+    mPreviewButton->setEnabled(!locked);
+    if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttons")))
+        buttons->setEnabled(!locked);
+}
+
+void DeviceSettingsDialog::previewScan()
+{
+    const QString device = box(mOptionsKind)->currentData().toString();
+    if (mPreviewThread || device.isEmpty() || !mOptionsLoaded) return;
+    SaneScanSettings s;
+    s.source = mSource->currentText();
+    s.mode = mMode->currentText();
+    s.resolution = mResolution->count() > 0 ? mResolution->itemData(0).toInt() : 0; // the roughest
+    s.preview = true;
+    mPreviewScan = std::make_shared<SaneScan>(device, s);
+    std::shared_ptr<SaneScan> scan = mPreviewScan;
+    mPreviewThread = QThread::create([this, scan] {
+        const SaneScanResult result = scan->run();
+        QMetaObject::invokeMethod(
+            this, [this, result] { previewDone(result); }, Qt::QueuedConnection);
+    });
+    setChoicesLocked(true);
+    mPreview->setText(QStringLiteral("Scanning..."));
+    mPreviewThread->start();
+}
+
+void DeviceSettingsDialog::previewDone(const SaneScanResult& result)
+{
+    mPreviewThread->wait();
+    delete mPreviewThread;
+    mPreviewThread = nullptr;
+    mPreviewScan.reset();
+    setChoicesLocked(false);
+    if (mRejectPending) {
+        QDialog::reject();
+        return;
+    }
+    if (result.image.isNull()) {
+        mPreview->setText(result.cancelledByUser ? QString() : result.error);
+        mPreview->setWordWrap(true);
+        return;
+    }
+    mPreview->setPixmap(QPixmap::fromImage(result.image.scaled(
+        mPreview->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
 void DeviceSettingsDialog::accept()
 {
+    if (mPreviewThread) return;
     showOptionsFor(mOptionsKind); // stores the options on show
     QDialog::accept();
+}
+
+void DeviceSettingsDialog::reject()
+{
+    if (mPreviewThread) {
+        mPreviewScan->cancel(); // the dialog goes once the scan has stopped
+        mRejectPending = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 AcquireProgressDialog::AcquireProgressDialog(const QString& deviceLabel, QWidget* parent)

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QThread;
 
 namespace pigmenta {
 
@@ -37,19 +39,34 @@ public:
     // The chosen device names, by kind.
     std::array<std::string, 3> names() const;
     QComboBox* box(DeviceKind kind) const { return mBoxes[size_t(kind)]; }
+    // A quick, rough scan of the device whose options show, on a worker
+    // thread; the dialog waits for it with its choices locked.
+    void previewScan();
+    bool previewRunning() const { return mPreviewThread != nullptr; }
+    QLabel* previewArea() const { return mPreview; }
+    ~DeviceSettingsDialog() override;
 
     void accept() override;
+    void reject() override;
 
 private:
     void showOptionsFor(DeviceKind kind);
+    void previewDone(const SaneScanResult& result);
+    void setChoicesLocked(bool locked);
 
     Settings& mStore;
     std::array<QComboBox*, 3> mBoxes{};
+    std::array<bool, 3> mBoxEnabled{}; // by the focus rule
     QGroupBox* mOptions = nullptr;
     QComboBox* mSource = nullptr;
     QComboBox* mResolution = nullptr;
     QComboBox* mMode = nullptr;
     QLabel* mOptionsNote = nullptr;
+    QPushButton* mPreviewButton = nullptr;
+    QLabel* mPreview = nullptr;
+    std::shared_ptr<SaneScan> mPreviewScan;
+    QThread* mPreviewThread = nullptr;
+    bool mRejectPending = false; // Cancel came during a preview
     DeviceKind mOptionsKind;
     bool mOptionsLoaded = false;
 };

@@ -292,6 +292,15 @@ TEST(SaneAcquire, FirstUseOffersTheFirstDevice)
         EXPECT_EQ(d->box(DeviceKind::Scanner)->currentData().toString(), QStringLiteral("test:0"));
         EXPECT_FALSE(d->box(DeviceKind::Camera)->isEnabled());
         EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("missingNote")), nullptr);
+        // A preview scan while the choices wait.
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("previewScan")),
+                          Qt::LeftButton);
+        EXPECT_TRUE(d->previewRunning());
+        EXPECT_FALSE(d->box(DeviceKind::Scanner)->isEnabled());
+        ASSERT_TRUE(waitFor([&] { return !d->previewRunning(); }));
+        EXPECT_FALSE(d->previewArea()->pixmap().isNull());
+        EXPECT_TRUE(d->box(DeviceKind::Scanner)->isEnabled());
+        EXPECT_FALSE(d->box(DeviceKind::Camera)->isEnabled());
         pigmenta::test::clickButton(d, QDialogButtonBox::Ok);
     });
     QSignalSpy arrived(&f.acquirer(), &DeviceAcquirer::pictureHandedOver);

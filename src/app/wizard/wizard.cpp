@@ -157,6 +157,10 @@ void CWizard::showStep(const QString& title, const QString& intro,
     const auto enabled = [frame](int id) { return frame->commandState(id).enabled; };
     mStep = openModal(new WizardStepDialog(title, intro, commands, run, enabled, frame));
     mStep->setObjectName(name);
+    // Beside the picture rather than over it: the user watches each change.
+    const QRect area = frame->geometry();
+    mStep->adjustSize();
+    mStep->move(area.right() - mStep->width() - 24, area.top() + area.height() / 6);
     connect(mStep, &WizardStepDialog::nextRequested, this, next);
 }
 
