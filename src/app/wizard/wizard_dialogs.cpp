@@ -7,10 +7,13 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -46,7 +49,33 @@ void embed(QDialog* page)
         buttons->hide();
 }
 
+// The skin's page tiles behind a window of the graphical interface; the
+// window's own painting follows.
+class TileBackground : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint) {
+            QPainter p(w);
+            CPgHelpPage::paintTiles(p, w->rect());
+        } else if (event->type() == QEvent::Show && w->layout()) {
+            // Clear of the tiles' frame.
+            w->layout()->setContentsMargins(18, 18, 18, 18);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void skinBackground(QWidget* window)
+{
+    if (dialogs::skinnedButtons()) window->installEventFilter(new TileBackground(window));
+}
 
 QPushButton* wizardButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -64,6 +93,7 @@ WizardStartDialog::WizardStartDialog(bool hasLastProject, bool dontShowOnStart, 
 {
     setObjectName(QStringLiteral("wizardStart"));
     setWindowTitle(QStringLiteral("Pigmenta Wizard"));
+    skinBackground(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(introLabel(QStringLiteral("Start with a project you made before, or with a "
                                                 "picture: from a file, a scanner or a camera."),
@@ -96,6 +126,7 @@ GetPictureDialog::GetPictureDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("getPicture"));
     setWindowTitle(QStringLiteral("Get Picture"));
+    skinBackground(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(introLabel(QStringLiteral("Where does the picture come from?"), this));
     scanner = wizardButton(QStringLiteral("Use My &Scanner..."), QStringLiteral("scanner"), this);
@@ -125,6 +156,7 @@ WizardStepDialog::WizardStepDialog(const QString& title, const QString& intro,
     : QDialog(parent), mEnabled(std::move(enabled))
 {
     setWindowTitle(title);
+    skinBackground(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(introLabel(intro, this));
     auto* grid = new QGridLayout;

@@ -23,6 +23,8 @@ class PatternTypeDialog;
 struct PatternSizeSettings;
 } // namespace dialogs
 
+// The graphical interface's page background behind `window`.
+void skinBackground(QWidget* window);
 // A push button in the current interface's look, with an object name.
 QPushButton* wizardButton(const QString& text, const QString& name, QWidget* parent);
 
