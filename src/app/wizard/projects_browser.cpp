@@ -67,6 +67,7 @@ ProjectsBrowserDialog::ProjectsBrowserDialog(Settings& store, QString brandFolde
 {
     setObjectName(QStringLiteral("projectsBrowser"));
     setWindowTitle(QStringLiteral("Projects Browser"));
+    skinBackground(this);
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     mList = new QTreeWidget(this);

@@ -204,6 +204,7 @@ PatternSettingsSheet::PatternSettingsSheet(const Values& values,
 {
     setObjectName(QStringLiteral("patternSettings"));
     setWindowTitle(QStringLiteral("Painting pattern settings"));
+    skinBackground(this);
     auto* layout = new QVBoxLayout(this);
     mTabs = new QTabWidget(this);
     mTabs->setObjectName(QStringLiteral("tabs"));
@@ -212,8 +213,8 @@ PatternSettingsSheet::PatternSettingsSheet(const Values& values,
     mTabs->setDocumentMode(!standardLayout);
     auto* colors = new QWidget(mTabs);
     auto* colorsForm = new QFormLayout(colors);
-    colorsForm->addRow(introLabel(QStringLiteral("How many paint colours the pattern uses. The "
-                                                 "colours themselves are chosen from the picture."),
+    colorsForm->addRow(introLabel(QStringLiteral("How many paint colors the pattern uses. The "
+                                                 "colors themselves are chosen from the picture."),
                                   colors));
     mColors = new QSpinBox(colors);
     mColors->setObjectName(QStringLiteral("neededColors"));
