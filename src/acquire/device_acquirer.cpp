@@ -26,20 +26,21 @@ std::string key(DeviceKind kind, const char* what)
     return std::string(kKindKeys[int(kind)]) + what;
 }
 
-// The picture as a file for the hand-over; empty on failure. Lossless and
-// quick to write: the file lives only until the document has read it.
-QString writeTemporaryPicture(const QImage& image)
+// A new, empty file for the hand-over, made on the user-interface thread so
+// that the program knows every file it has to remove; empty on failure.
+QString reserveTemporaryFile()
 {
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/pigmenta-scan-XXXXXX.bmp"));
     file.setAutoRemove(false);
-    if (!file.open()) return QString();
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(image)) {
-        file.remove();
-        return QString();
-    }
-    file.close();
-    return file.fileName();
+    return file.open() ? file.fileName() : QString();
+}
+
+// Lossless and quick to write: the file lives only until the document has
+// read it.
+bool writePicture(const QImage& image, const QString& path)
+{
+    QImageWriter writer(path, "bmp");
+    return writer.write(image);
 }
 
 } // namespace
@@ -140,6 +141,15 @@ bool DeviceAcquirer::startAcquisition(const QString& name, DeviceKind kind)
     const auto found = std::find_if(devices.begin(), devices.end(),
                                     [&](const SaneDeviceInfo& d) { return d.name == name; });
     if (found == devices.end()) return false;
+    const QString path = reserveTemporaryFile();
+    if (path.isEmpty()) {
+        report(QStringLiteral("Can't acquire a picture from %1.\nNo temporary file could be made.")
+                   .arg(found->label()));
+        return false;
+    }
+    mPending.insert(path);
+    mScanFile = path;
+    mHandOverPosted = false;
 
     mDeviceName = name;
     mDeviceLabel = found->label();
@@ -150,7 +160,7 @@ bool DeviceAcquirer::startAcquisition(const QString& name, DeviceKind kind)
     // The worker reaches this object only through queued calls, and the
     // object waits for the worker before it goes.
     std::shared_ptr<SaneScan> scan = mScan;
-    mThread = QThread::create([scan, this] {
+    mThread = QThread::create([scan, path, this] {
         const SaneScanResult result = scan->run([this](int percent) {
             QMetaObject::invokeMethod(
                 this,
@@ -171,17 +181,17 @@ bool DeviceAcquirer::startAcquisition(const QString& name, DeviceKind kind)
                 Qt::QueuedConnection);
             return;
         }
-        const QString path = writeTemporaryPicture(result.image);
+        const bool written = writePicture(result.image, path);
         QMetaObject::invokeMethod(
             this,
-            [this, path] {
-                if (path.isEmpty()) {
+            [this, path, written] {
+                if (!written) {
                     report(QStringLiteral("Can't acquire a picture from %1.\nThe picture could not "
                                           "be written to the temporary folder.")
                                .arg(mDeviceLabel));
                     return;
                 }
-                mPending.insert(path);
+                mHandOverPosted = true;
                 QCoreApplication::postEvent(this, new PictureHandOverEvent(path));
             },
             Qt::QueuedConnection);
@@ -206,6 +216,12 @@ void DeviceAcquirer::finished()
     mThread = nullptr;
     mScan.reset();
     delete mProgress;
+    // The worker's last word arrives before this: without a hand-over the
+    // reserved file is of no use.
+    if (!mHandOverPosted) {
+        QFile::remove(mScanFile);
+        mPending.remove(mScanFile);
+    }
     emit busyChanged(false);
 }
 

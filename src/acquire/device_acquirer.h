@@ -101,7 +101,9 @@ private:
     QPointer<AcquireProgressDialog> mProgress;
     QString mDeviceLabel; // the device being scanned, for messages
     QString mDeviceName;
-    QSet<QString> mPending; // temporary files written and not yet handed over
+    QSet<QString> mPending; // temporary files made and not yet handed over
+    QString mScanFile;      // the running scan's file
+    bool mHandOverPosted = false;
 };
 
 } // namespace pigmenta

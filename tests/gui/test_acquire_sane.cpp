@@ -211,6 +211,7 @@ TEST(SaneAcquire, CancelEndsASlowScan)
     EXPECT_EQ(f.acquirer().progressDialog(), nullptr);
     EXPECT_FALSE(run.doc().hasInitial());
     EXPECT_TRUE(run.messages.empty()); // the user's own cancel needs no message
+    EXPECT_TRUE(backend.leftovers().isEmpty());
     EXPECT_TRUE(f.action(cmd::OtherTwain)->isEnabled());
 }
 
