@@ -25,9 +25,9 @@ constexpr CommandInfo kCommands[] = {
     {cmd::Scanner, "&Scanner...", "Acquire a picture from a scanner", nullptr, R::Document},
     {cmd::Camera, "Digital &Camera...", "Acquire a picture from a digital camera", nullptr,
      R::Document},
-    {cmd::OtherTwain, "Other &TWAIN Device...", "Acquire a picture from another device", nullptr,
+    {cmd::OtherTwain, "Other &Device...", "Acquire a picture from another device", nullptr,
      R::Document},
-    {cmd::TwainSettings, "&TWAIN...", "Choose the acquisition devices", nullptr, R::Document},
+    {cmd::TwainSettings, "&Device Settings...", "Choose the acquisition devices", nullptr, R::Document},
 
     // Saving stages as pictures
     {cmd::SavePictureAs, "Save P&icture As...", "Save picture for future use", nullptr,

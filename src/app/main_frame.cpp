@@ -1,12 +1,12 @@
 #include "app/main_frame.h"
 
-#include "app/frame_windows.h"
-
+#include "acquire/device_acquirer.h"
 #include "acquire/picture_transfer.h"
 #include "app/app_commands.h"
 #include "app/command_table.h"
 #include "app/dialogs/dialog_parts.h"
 #include "app/dialogs/paintable_dialog.h"
+#include "app/frame_windows.h"
 #include "app/pattern_app.h"
 #include "app/print_controller.h"
 #include "app/progress_window.h"
@@ -70,6 +70,10 @@ CMainFrame::CMainFrame(CPatternApp& app, CTessel20Doc& doc)
     mFolders->converted = QString::fromStdString(s.converted);
     mFolders->patterns = QString::fromStdString(s.patterns);
     mTransfer = std::make_unique<PictureTransfer>(mDoc, *mFolders, mApp.environment().appDir, this);
+    mAcquirer =
+        std::make_unique<DeviceAcquirer>(mDoc, *mTransfer, mApp.settings(), mApp.store(), this);
+    mAcquirer->messageSink = [this](const QString& text) { mApp.messageBox(text, 0x30); };
+    connect(mAcquirer.get(), &DeviceAcquirer::busyChanged, this, &CMainFrame::refreshCommandStates);
 
     for (const CommandInfo& c : commandTable()) makeAction(c.id);
 
@@ -471,6 +475,10 @@ bool CMainFrame::hostCommand(int id)
     case cmd::FilePrint:
     case cmd::PrintSymbolChart: mPrint->run(mView->printSubject(), false); return true;
     case cmd::Navigator: return mWindows->onCommand(id);
+    case cmd::Scanner: mAcquirer->useDevice(DeviceKind::Scanner); return true;
+    case cmd::Camera: mAcquirer->useDevice(DeviceKind::Camera); return true;
+    case cmd::OtherTwain: mAcquirer->useDevice(DeviceKind::Other); return true;
+    case cmd::TwainSettings: return mAcquirer->deviceSettings();
     default: return false;
     }
 }
@@ -479,7 +487,11 @@ bool CMainFrame::hostCommandEnabled(int id) const
 {
     switch (id) {
     case cmd::PastePicture: return mCanPaste;
-    default: return false; // acquisition devices come with their own support
+    case cmd::Scanner:
+    case cmd::Camera:
+    case cmd::OtherTwain:
+    case cmd::TwainSettings: return !mAcquirer->busy();
+    default: return false;
     }
 }
 

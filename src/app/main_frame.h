@@ -38,6 +38,7 @@ class CFrameWindows;
 class PictureTransfer;
 class CPrintController;
 struct PictureFolders;
+class DeviceAcquirer;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -49,6 +50,7 @@ public:
     void runCommand(int id);
     CommandState commandState(int id) const;
     void refreshCommandStates();
+    bool inCommand() const { return mInCommand; }
     QAction* action(int id) const { return mActions.value(id, nullptr); }
 
     // Frame commands (stage bar).
@@ -87,6 +89,7 @@ public:
     CPrintController& printing() { return *mPrint; }
     PictureFolders& folders() { return *mFolders; }
     CFrameWindows& windows() { return *mWindows; }
+    DeviceAcquirer& acquirer() { return *mAcquirer; }
     // The status-bar text of the graphical interface for a widget under the
     // mouse.
     QString promptFor(QWidget* widget) const;
@@ -129,6 +132,7 @@ private:
     std::unique_ptr<PictureTransfer> mTransfer;
     CPrintController* mPrint = nullptr; // child of the frame
     CFrameWindows* mWindows = nullptr; // navigator and "Select Region"; a child object
+    std::unique_ptr<DeviceAcquirer> mAcquirer;
     int mToolSet = -1;
     bool mInCommand = false;
     bool mCanPaste = false; // the clipboard offers a picture

@@ -3,11 +3,13 @@
 #include "acquire/data_folders.h"
 #include "acquire/picture_transfer.h"
 #include "app/app_commands.h"
+#include "app/autosave.h"
 #include "app/dialogs/dialogs.h"
 #include "app/main_frame.h"
 #include "app/progress_window.h"
 #include "app/qt_doc_host.h"
 #include "app/qt_settings.h"
+#include "app/wizard/wizard.h"
 #include "doc/strings.h"
 #include "palette/paint_brand.h"
 #include "pattern/imaging/tool_host.h"
@@ -18,7 +20,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -73,6 +74,7 @@ AppEnvironment defaultEnvironment()
                      ? exeDir
                      : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     env.brandDir = shippedBrandFolder();
+    env.wizardOnStart = true;
     return env;
 }
 
@@ -80,6 +82,8 @@ CPatternApp::CPatternApp(AppEnvironment env) : mEnv(std::move(env)) {}
 
 CPatternApp::~CPatternApp()
 {
+    mAutosave.reset();
+    mWizard.reset();
     delete mSplash; // still up when the run was shorter than its three seconds
     delete mFrame;
     mDoc.reset();
@@ -153,6 +157,7 @@ bool CPatternApp::start(const QStringList& arguments)
         return false;
     }
     mFrame = new CMainFrame(*this, *mDoc);
+    mWizard = std::make_unique<CWizard>(*this);
     mProgress = std::make_unique<ProgressStep>(mFrame);
     mToolSite->beginBusyCursor = [this] { mProgress->beginBusy(); };
     mToolSite->endBusyCursor = [this] { mProgress->endBusy(); };
@@ -183,8 +188,8 @@ bool CPatternApp::start(const QStringList& arguments)
     // 14. The late sections.
     mSettings.readLateSections(*mStore);
 
-    // 16. Start tick for autosave.
-    mStartTick = QDateTime::currentMSecsSinceEpoch();
+    // 16. Autosave counts from here.
+    mAutosave = std::make_unique<AutosaveIdle>(*this, mEnv.clock);
 
     // 17. The wizard, unless switched off or a project was opened.
     if (mStore->getInt("WIZARD", "SHOWONSTART", 0) == 0 && openPath.isEmpty()) {
@@ -220,6 +225,12 @@ void CPatternApp::exit()
     writeRecentFiles();
     mStore->sync();
     mStarted = false;
+}
+
+void CPatternApp::runWizard()
+{
+    if (!mWizard || (!mStarted && !mEnv.wizardOnStart)) return;
+    mWizard->launch();
 }
 
 void CPatternApp::showSplash()

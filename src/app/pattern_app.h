@@ -23,7 +23,9 @@ class QSplashScreen;
 
 namespace pigmenta {
 
+class AutosaveIdle;
 class CMainFrame;
+class CWizard;
 class ProgressStep;
 class QtDocHost;
 class ToolSite;
@@ -35,6 +37,10 @@ struct AppEnvironment {
     QString appDir;       // brand files, "Palettes", default "Projects", "CONVERT.INI"
     QString brandDir;     // shipped brand files
     bool splash = true;   // the splash screen may show
+    // Monotonic milliseconds for autosave; empty: the system's clock.
+    std::function<qint64()> clock;
+    // The wizard's window may open at start (the program, and tests that drive it).
+    bool wizardOnStart = false;
 };
 
 // The folders of a build or portable install (the executable's folder holds
@@ -76,7 +82,10 @@ public:
     CMainFrame* frame() const { return mFrame; }
     ProgressStep& progress() { return *mProgress; }
     QtDocHost& host() { return *mHost; }
-    qint64 startTick() const { return mStartTick; }
+    AutosaveIdle* autosave() const { return mAutosave.get(); }
+    CWizard* wizard() const { return mWizard.get(); }
+    // The wizard's start dialog (at start only when the environment allows).
+    void runWizard();
     bool splashShown() const { return mSplashShown; }
     bool wizardSent() const { return mWizardSent; }
 
@@ -104,7 +113,8 @@ private:
     std::unique_ptr<ProgressStep> mProgress;
     QPointer<QSplashScreen> mSplash;
     QStringList mRecentFiles;
-    qint64 mStartTick = 0;
+    std::unique_ptr<AutosaveIdle> mAutosave;
+    std::unique_ptr<CWizard> mWizard;
     bool mSplashShown = false;
     bool mWizardSent = false;
     bool mStarted = false;

@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/pattern_app.h"
 #include "app/progress_window.h"
+#include "app/wizard/wizard.h"
 #include "doc/strings.h"
 #include "pattern/imaging/true_color.h"
 #include "pattern/pattern_generator.h"
@@ -312,6 +313,16 @@ void QtDocHost::postCommand(int id)
 {
     if (CMainFrame* f = mApp.frame())
         QMetaObject::invokeMethod(f, [f, id] { f->runCommand(id); }, Qt::QueuedConnection);
+}
+
+void QtDocHost::runWizard()
+{
+    mApp.runWizard();
+}
+
+void QtDocHost::pictureReplaced(int origin)
+{
+    if (CWizard* w = mApp.wizard()) w->pictureArrived(origin);
 }
 
 std::optional<std::pair<int, int>> QtDocHost::defaultPrinterPage() const

@@ -67,6 +67,8 @@ public:
     bool commandEnabled(int id) const override;
     bool commandChecked(int id) const override;
     void postCommand(int id) override;
+    void runWizard() override;
+    void pictureReplaced(int origin) override;
 
     std::optional<std::pair<int, int>> defaultPrinterPage() const override;
 

@@ -245,6 +245,8 @@ public:
     // "&Save Project" (asks for a name when there is none) and "Save Project &As...".
     bool DoFileSave();
     bool DoSaveAs();
+    // Saves a modified project to its own file; an untitled one is asked for
+    // a name (once per project) and the Save command is queued.
     void Autosave();
     void Wizard();
 
@@ -290,6 +292,7 @@ private:
     bool mPatternEdited = false;
     bool mPatternToolContext = false; // the view was last switched to the pattern
     std::unique_ptr<PatternTools> mTools;
+    bool mAutosaveAskedForName = false; // this untitled project was asked once
 
     PictureHistory mPictureHistory;
     ProjectHistory mProjectHistory;

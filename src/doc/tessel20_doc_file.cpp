@@ -5,6 +5,7 @@
 
 #include "doc/image_block.h"
 #include "doc/pattern_tools.h"
+#include "doc/recent_projects.h"
 #include "doc/strings.h"
 #include "palette/atomic_file.h"
 #include "palette/paint_brand.h"
@@ -19,7 +20,6 @@ namespace pigmenta {
 namespace {
 
 constexpr const char* kWizardSection = "WIZARD";
-constexpr int kRecentKeysRead = 32;
 
 bool equalNoCase(const std::string& a, const std::string& b)
 {
@@ -33,14 +33,6 @@ bool hasProjectExtension(const std::string& path)
 {
     return equalNoCase(std::filesystem::path(path).extension().string(), ".mop");
 }
-
-bool fileExists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
-std::string recentKey(int i) { return "LAST" + std::to_string(i); }
 
 // Pattern-size images from a file must agree with each other before any code
 // that indexes one by another's size sees them.
@@ -90,6 +82,7 @@ void CTessel20Doc::DeleteContents()
     mHost.closeColorsWindow();
     mHost.closeNavigator();
     mPatternEdited = false;
+    mAutosaveAskedForName = false;
     // The origin describes the initial picture and goes with it, so that a
     // later project does not store or suggest a name that is not its own.
     mOrigin = ORIGIN_FILE;
@@ -304,20 +297,12 @@ bool CTessel20Doc::OnSaveDocument(const std::string& path, std::string* error)
 // time as a second copy of the list's tail.
 void CTessel20Doc::rebuildRecentList(const std::string& savedPath)
 {
-    std::vector<std::string> list;
-    for (int i = 0; i < kRecentKeysRead; ++i) {
-        const std::string entry = mSettings.getString(kWizardSection, recentKey(i), "");
-        if (entry.empty()) break;
-        if (fileExists(entry)) list.push_back(entry);
-    }
+    std::vector<std::string> list = readRecentProjects(mSettings, true);
     const bool listed = std::any_of(list.begin(), list.end(), [&](const std::string& e) {
         return equalNoCase(e, savedPath);
     });
     if (!listed) list.push_back(savedPath);
-    for (size_t i = 0; i < list.size(); ++i)
-        mSettings.setString(kWizardSection, recentKey(int(i)), list[i]);
-    if (!mSettings.getString(kWizardSection, recentKey(int(list.size())), "").empty())
-        mSettings.setString(kWizardSection, recentKey(int(list.size())), "");
+    writeRecentProjects(mSettings, list);
 }
 
 bool CTessel20Doc::saveWithDialog(bool askAlways)
@@ -357,6 +342,11 @@ void CTessel20Doc::Autosave()
         if (!OnSaveDocument(mPath, &error)) mHost.showError(error);
         return;
     }
+    // An untitled project is asked for a name once: repeating the modal
+    // question at every interval would stop a user who chose not to save
+    // from working at all. A new, opened or replaced project asks again.
+    if (mAutosaveAskedForName) return;
+    mAutosaveAskedForName = true;
     mHost.messageBox(str::AutosaveNoName, MsgStyle::Ok);
     mHost.postCommand(cmd::FileSave);
 }

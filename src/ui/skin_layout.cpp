@@ -16,7 +16,7 @@ constexpr SkinItem kStages[] = {
     {32788, "Start"}, {32792, "Picture"}, {32833, "Settings"}, {32819, "Pattern"}, {32789, "Finish"}};
 constexpr SkinItem kStart[] = {{57601, "Open"},        {32771, "Load Picture"},
                                {32784, "Paste"},       {32793, "Use Scanner"},
-                               {32859, "Use Camera"},  {32860, "TWAIN"}};
+                               {32859, "Use Camera"},  {32860, "Other Device"}};
 constexpr SkinItem kPicture[] = {{32773, "Select"}, {32800, "Rotate"}, {32816, "Filter"},
                                  {32817, "Size"},   {32818, "Reset"},  {32844, "Save As"}};
 constexpr SkinItem kSettings[] = {{32820, "Colors"},

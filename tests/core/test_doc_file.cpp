@@ -459,6 +459,21 @@ TEST_F(DocTest, SaveQuestionAndAutosave)
     doc->Autosave();
     EXPECT_EQ(host.messages, std::vector<int>{str::AutosaveNoName});
     EXPECT_EQ(host.posted, std::vector<int>{cmd::FileSave});
+    // The user cancelled that Save: later intervals leave the project alone
+    // rather than stopping the work with the same question again.
+    doc->Autosave();
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.posted.size(), 1u);
+    // A new untitled project is asked once again.
+    host.answers = {MsgAnswer::No};
+    ASSERT_TRUE(doc->ReplacePicture(quarters(), ORIGIN_CLIPBOARD, ""));
+    host.messages.clear();
+    host.posted.clear();
+    doc->setModified(true);
+    doc->Autosave();
+    doc->Autosave();
+    EXPECT_EQ(host.messages, std::vector<int>{str::AutosaveNoName});
+    EXPECT_EQ(host.posted, std::vector<int>{cmd::FileSave});
     // With a name it saves there.
     host.savePath = dir.file("named.mop");
     ASSERT_TRUE(doc->DoFileSave());

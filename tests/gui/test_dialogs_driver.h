@@ -45,7 +45,16 @@ void onModal(std::function<void(D*)> step, Leaves leaves = Leaves::Closed, int t
 inline QPushButton* dialogButton(QWidget* dialog, QDialogButtonBox::StandardButton which)
 {
     auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
-    return box ? box->button(which) : nullptr;
+    if (!box) return nullptr;
+    if (QPushButton* standard = box->button(which)) return standard;
+    // The graphical interface's skinned buttons join the box by their role.
+    const QDialogButtonBox::ButtonRole role =
+        which == QDialogButtonBox::Ok       ? QDialogButtonBox::AcceptRole
+        : which == QDialogButtonBox::Cancel ? QDialogButtonBox::RejectRole
+                                            : QDialogButtonBox::ApplyRole;
+    for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == role) return qobject_cast<QPushButton*>(b);
+    return nullptr;
 }
 
 inline void clickButton(QWidget* dialog, QDialogButtonBox::StandardButton which)

@@ -39,7 +39,10 @@ InterfaceDialog::InterfaceDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(
         wrappedLabel(QStringLiteral("Please select what type of interface do you prefer"), this));
 
-    mGraphical = new QRadioButton(QStringLiteral("&Graphical interface"), this);
+    const std::vector<QRadioButton*> choices = radioChoice(
+        {QStringLiteral("&Graphical interface"), QStringLiteral("&Standard Windows interface")},
+        this);
+    mGraphical = choices[0];
     mGraphical->setObjectName(QStringLiteral("graphical"));
     mGraphical->setChecked(true);
     layout->addWidget(mGraphical);
@@ -47,7 +50,7 @@ InterfaceDialog::InterfaceDialog(QWidget* parent) : QDialog(parent)
         mGraphical,
         QStringLiteral("Interface with graphic toolbars and guided Start to Finish workflow.")));
 
-    mStandard = new QRadioButton(QStringLiteral("&Standard Windows interface"), this);
+    mStandard = choices[1];
     mStandard->setObjectName(QStringLiteral("standard"));
     layout->addWidget(mStandard);
     layout->addWidget(descriptionOf(
@@ -71,8 +74,14 @@ int InterfaceDialog::choice() const
 
 std::optional<int> chooseInterface(QWidget* parent)
 {
+    // Asked before any interface is chosen: in the graphical interface's
+    // look, the one offered first.
+    const bool skinned = skinnedButtons();
+    setSkinnedButtons(true);
     InterfaceDialog dialog(parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const int result = dialog.exec();
+    setSkinnedButtons(skinned);
+    if (result != QDialog::Accepted) return std::nullopt;
     return dialog.choice();
 }
 
