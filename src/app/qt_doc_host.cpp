@@ -1,5 +1,6 @@
 #include "app/qt_doc_host.h"
 
+#include "app/dialogs/colors_palette_window.h"
 #include "app/dialogs/dialogs.h"
 #include "app/main_frame.h"
 #include "app/pattern_app.h"
@@ -14,6 +15,10 @@
 #include <QPrinterInfo>
 
 namespace pigmenta {
+
+QtDocHost::QtDocHost(CPatternApp& app) : mApp(app) {}
+
+QtDocHost::~QtDocHost() = default;
 
 unsigned messageStyleBits(MsgStyle style)
 {
@@ -49,10 +54,25 @@ void QtDocHost::showError(const std::string& text)
 
 // --- dialogs -------------------------------------------------------------------------
 
-std::optional<CTesselParams> QtDocHost::runColorsDialog(const CTesselParams&, const WA&)
+std::optional<CTesselParams> QtDocHost::runColorsDialog(const CTesselParams& params,
+                                                        const WA& picture)
 {
-    mApp.messageBox(QStringLiteral("The colors dialog is not available in this version yet."), 0x40);
-    return std::nullopt;
+    AppSettings& s = mApp.settings();
+    dialogs::ColorsDialogSetup setup{mApp.environment().appDir.toStdString(), s.percent,
+                                     s.listView != 0};
+    std::optional<CTesselParams> chosen =
+        dialogs::chooseColors(mApp.frame(), params, picture, setup);
+    s.listView = setup.detailsView ? 1 : 0;
+    return chosen;
+}
+
+std::optional<CTesselParams> QtDocHost::runSelectColorDialog(const CTesselParams& params)
+{
+    AppSettings& s = mApp.settings();
+    bool details = s.listView != 0;
+    std::optional<CTesselParams> chosen = dialogs::selectColor(mApp.frame(), params, details);
+    s.listView = details ? 1 : 0;
+    return chosen;
 }
 
 std::optional<int> QtDocHost::runPatternTypeDialog(int method)
@@ -81,7 +101,10 @@ std::optional<bool> QtDocHost::runPatternSizeDialog()
 
 std::optional<int32_t> QtDocHost::runBorderColorDialog(int32_t colorRef)
 {
-    return dialogs::borderColor(mApp.frame(), colorRef);
+    // The standard interface offers the platform's colour chooser, the
+    // graphical one its own cube of 216 colours.
+    if (standardInterface()) return dialogs::borderColor(mApp.frame(), colorRef);
+    return dialogs::chooseBorderColor(mApp.frame(), colorRef);
 }
 
 std::optional<RotateChoice> QtDocHost::runRotateDialog() { return dialogs::rotate(mApp.frame()); }
@@ -185,8 +208,59 @@ void QtDocHost::popupMenu(int menu)
     if (CMainFrame* f = mApp.frame()) f->popupMenu(menu);
 }
 
+dialogs::ColorsPaletteWindow* QtDocHost::colorsWindow(bool create)
+{
+    CMainFrame* f = mApp.frame();
+    CTessel20Doc* doc = mApp.document();
+    if (!mColorsWindow && create && f && doc) {
+        mColorsWindow = new dialogs::ColorsPaletteWindow(*doc, mApp.store(), f);
+        QObject::connect(mColorsWindow, &dialogs::ColorsPaletteWindow::currentColorChanged, f, [f] {
+            f->refreshColorSwatches();
+            f->refreshCommandStates();
+        });
+        QObject::connect(mColorsWindow, &dialogs::ColorsPaletteWindow::closedByUser, f, [this, f] {
+            mApp.settings().colorsWindow = 0;
+            f->refreshCommandStates();
+        });
+    }
+    return mColorsWindow;
+}
+
+void QtDocHost::toggleColorsWindow()
+{
+    dialogs::ColorsPaletteWindow* w = colorsWindow(true);
+    if (!w) return;
+    const bool show = !w->isVisible();
+    mApp.settings().colorsWindow = show ? 1 : 0;
+    if (show)
+        w->open();
+    else
+        w->hide();
+}
+
+void QtDocHost::closeColorsWindow()
+{
+    if (dialogs::ColorsPaletteWindow* w = colorsWindow(false)) w->hide();
+}
+
+void QtDocHost::refreshColorsWindow()
+{
+    if (dialogs::ColorsPaletteWindow* w = colorsWindow(false)) w->refresh();
+}
+
+void QtDocHost::showWindowsIfWanted()
+{
+    const CTessel20Doc* doc = mApp.document();
+    if (mApp.settings().colorsWindow == 0 || !doc || !doc->hasConverted()) return;
+    if (dialogs::ColorsPaletteWindow* w = colorsWindow(true); w && !w->isVisible()) w->open();
+}
+
 bool QtDocHost::handleCommand(int id)
 {
+    if (id == cmd::ColorPaletteWindow) {
+        toggleColorsWindow();
+        return true;
+    }
     CMainFrame* f = mApp.frame();
     return f && f->hostCommand(id);
 }
@@ -199,6 +273,7 @@ bool QtDocHost::commandEnabled(int id) const
 
 bool QtDocHost::commandChecked(int id) const
 {
+    if (id == cmd::ColorPaletteWindow) return mColorsWindow && mColorsWindow->isVisible();
     CMainFrame* f = mApp.frame();
     return f && f->hostCommandChecked(id);
 }

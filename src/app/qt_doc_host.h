@@ -5,13 +5,20 @@
 
 #include "doc/doc_host.h"
 
+#include <QPointer>
+
 namespace pigmenta {
+
+namespace dialogs {
+class ColorsPaletteWindow;
+}
 
 class CPatternApp;
 
 class QtDocHost : public DocHost {
 public:
-    explicit QtDocHost(CPatternApp& app) : mApp(app) {}
+    explicit QtDocHost(CPatternApp& app);
+    ~QtDocHost() override;
 
     MsgAnswer messageBox(int stringId, MsgStyle style, const std::string& arg = {}) override;
     bool standardInterface() const override;
@@ -21,6 +28,7 @@ public:
     std::optional<int> runPatternTypeDialog(int method) override;
     std::optional<bool> runPatternSizeDialog() override;
     std::optional<int32_t> runBorderColorDialog(int32_t colorRef) override;
+    std::optional<CTesselParams> runSelectColorDialog(const CTesselParams&) override;
     std::optional<RotateChoice> runRotateDialog() override;
     std::optional<uint32_t> runBackgroundColorDialog(int titleId) override;
     std::optional<ResizeChoice> runResizeDialog(int width, int height) override;
@@ -40,6 +48,9 @@ public:
     void updateAllViews() override;
     void resetScrollSizes() override;
     void documentEmptied() override;
+    void closeColorsWindow() override;
+    void refreshColorsWindow() override;
+    void showWindowsIfWanted() override;
     void releaseMouseCapture() override;
     void setPreviewTable(const PreviewTable* table) override;
     void popupMenu(int menu) override;
@@ -57,8 +68,15 @@ public:
     void beginBusy() override;
     void endBusy() override;
 
+    // The floating "Colors palette" window, made on first use; null while
+    // there is no main frame.
+    dialogs::ColorsPaletteWindow* colorsWindow(bool create);
+
 private:
+    void toggleColorsWindow();
+
     CPatternApp& mApp;
+    QPointer<dialogs::ColorsPaletteWindow> mColorsWindow;
 };
 
 // The classic message-box style bits for a document message: button group in

@@ -230,6 +230,7 @@ void CTessel20Doc::PaintingColors()
     mHost.refreshColorsWindow();
 
     if (!reconvert) {
+        BusyScope busy(mHost);
         RecolorToPalette(previous);
         mHost.updateAllViews();
         mHost.refreshNavigator();

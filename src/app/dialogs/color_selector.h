@@ -1,0 +1,115 @@
+#pragma once
+// ColorSelector: the one control every colour dialog shows paints in. One
+// list of CFlossColor entries (FlossColorModel) behind two views, only one
+// visible at a time and sharing one selection:
+// - details: a table with "Color", "Name", "Number", "Brand"; a click on a
+//   column header sorts the list by that column, a second click reverses;
+// - swatches: a centred grid of 24 x 24 cells, one per entry, in list order.
+// Sorting rewrites the list itself in the shown order, so a row number is
+// always the entry's position in colors(); the entries' stored palette
+// index fields are never touched. Single selection; -1 means none.
+
+#include "palette/floss_color.h"
+
+#include <QAbstractTableModel>
+#include <QListView>
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+class QTableView;
+class QStackedLayout;
+
+namespace pigmenta::dialogs {
+
+class FlossColorModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { ColColor, ColName, ColNumber, ColBrand, ColumnCount };
+    // The entry's colour as a QColor, for the swatch drawing.
+    static constexpr int SwatchRole = Qt::UserRole + 1;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setColors(std::vector<CFlossColor> colors);
+    const std::vector<CFlossColor>& colors() const { return mColors; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Sorts by `column` in that column's direction and flips the direction for
+    // its next use: "Color" by red + green + blue, "Number" by catalogue
+    // number, "Name" and "Brand" by locale order (case-sensitive). Stable, so
+    // equal keys keep their order. Selections follow their entries.
+    void sortByColumn(int column);
+    // The direction the last sort of `column` used.
+    Qt::SortOrder lastOrder(int column) const;
+
+private:
+    std::vector<CFlossColor> mColors;
+    std::array<bool, ColumnCount> mNextAscending{true, true, true, true};
+};
+
+// The swatch grid: cells of kCell x kCell pixels, centred in the viewport,
+// scrolled by whole rows; arrow keys that would leave the entries beep.
+class SwatchGridView : public QListView {
+    Q_OBJECT
+public:
+    static constexpr int kCell = 24;
+    explicit SwatchGridView(QWidget* parent = nullptr);
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void centreGrid();
+};
+
+class ColorSelector : public QWidget {
+    Q_OBJECT
+public:
+    explicit ColorSelector(QWidget* parent = nullptr);
+
+    // Replaces the list; nothing is selected afterwards.
+    void setColors(std::vector<CFlossColor> colors);
+    const std::vector<CFlossColor>& colors() const { return mModel->colors(); }
+    int count() const { return int(colors().size()); }
+
+    // Position of the selected entry, or -1.
+    int selectedPosition() const;
+    // Selects `position` and scrolls it into view; -1 clears the selection.
+    void selectPosition(int position);
+
+    void setDetailsView(bool details);
+    bool isDetailsView() const { return mDetails; }
+
+    FlossColorModel* model() const { return mModel; }
+    QTableView* detailsTable() const { return mTable; }
+    SwatchGridView* swatchGrid() const { return mGrid; }
+
+signals:
+    // The selection changed (by mouse, keyboard or code); -1 for none.
+    void selectionChanged(int position);
+    // An entry was double-clicked or Enter was pressed on it.
+    void entryActivated(int position);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitColumns();
+
+    FlossColorModel* mModel;
+    QTableView* mTable;
+    SwatchGridView* mGrid;
+    QStackedLayout* mStack;
+    bool mDetails = true;
+};
+
+} // namespace pigmenta::dialogs
