@@ -9,6 +9,7 @@
 #include "app/dialogs/color_selector.h"
 #include "app/dialogs/colors_dialog.h"
 #include "app/dialogs/colors_palette_window.h"
+#include "app/dialogs/palette_file_dialog.h"
 #include "app/dialogs/select_color_dialog.h"
 #include "app/main_frame.h"
 #include "app/pattern_app.h"
@@ -185,4 +186,62 @@ TEST(AppColors, SelectColorAndTheBorderCubeChangeTheProject)
     });
     run.frame().runCommand(cmd::BordersColor);
     EXPECT_EQ(run.doc().params().borderColor(), 0xFF0000);
+}
+
+// Every colour dialog opens from its command in both interfaces, with the
+// graphical interface's own OK button there. With PIGMENTA_SHOTS set to a
+// folder, each leaves a screenshot for a person to look at.
+TEST(AppColors, EveryColorDialogOpensInBothInterfaces)
+{
+    const QString shots = qEnvironmentVariable("PIGMENTA_SHOTS");
+    for (const int standard : {0, 1}) {
+        ColorsRun run(standard);
+        ASSERT_TRUE(run.started);
+        ASSERT_TRUE(run.makePattern());
+        const QString suffix =
+            standard ? QStringLiteral("-standard.png") : QStringLiteral("-graphical.png");
+        const auto shoot = [&](QWidget* w, const char* name) {
+            if (!shots.isEmpty())
+                w->grab().save(shots + QLatin1Char('/') + QLatin1String(name) + suffix);
+        };
+        const auto check = [&](QDialog* d, const char* title, const char* name) {
+            EXPECT_EQ(d->windowTitle(), QString::fromLatin1(title));
+            auto* ok = d->findChild<QPushButton*>(QStringLiteral("ok"));
+            EXPECT_EQ(ok != nullptr, standard == 0) << title; // the skinned OK
+            shoot(d, name);
+            d->reject();
+        };
+
+        onModal<dialogs::ColorsDialog>([&](dialogs::ColorsDialog* d) {
+            d->selector()->selectPosition(1);
+            shoot(d, "colors-details");
+            test::clickBox(child<QCheckBox>(d, "details"));
+            onModal<dialogs::NamedFileDialog>(
+                [&](dialogs::NamedFileDialog* n) { check(n, "Save palette", "palette-save"); });
+            QTest::mouseClick(child<QPushButton>(d, "save"), Qt::LeftButton);
+            onModal<dialogs::SelectColorDialog>([&](dialogs::SelectColorDialog* s) {
+                s->selector()->selectPosition(3);
+                check(s, "Select color", "select-color-brand");
+            });
+            QTest::mouseClick(child<QPushButton>(d, "add"), Qt::LeftButton);
+            check(d, "Colors", "colors-swatches");
+        });
+        run.frame().runCommand(cmd::Colors);
+
+        onModal<dialogs::SelectColorDialog>(
+            [&](dialogs::SelectColorDialog* s) { check(s, "Select color", "select-color"); });
+        run.frame().runCommand(cmd::SelectColor);
+
+        if (standard == 0) {
+            onModal<dialogs::BorderColorDialog>([&](dialogs::BorderColorDialog* b) {
+                check(b, "Set borders color", "border-color");
+            });
+            run.frame().runCommand(cmd::BordersColor);
+        }
+        dialogs::ColorsPaletteWindow* w = run.app->host().colorsWindow(false);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        shoot(w, "colors-palette");
+        if (!shots.isEmpty()) shoot(&run.frame(), "frame-with-palette");
+    }
 }

@@ -296,6 +296,7 @@ ColorSelector::ColorSelector(QWidget* parent) : QWidget(parent)
         connect(view, &QAbstractItemView::activated, this,
                 [this](const QModelIndex& i) { emit entryActivated(i.row()); });
     setFocusProxy(mTable);
+    mTable->viewport()->installEventFilter(this);
 }
 
 void ColorSelector::setColors(std::vector<CFlossColor> colors)
@@ -335,10 +336,12 @@ void ColorSelector::setDetailsView(bool details)
     if (const int pos = selectedPosition(); pos >= 0) shown->scrollTo(mModel->index(pos, 0));
 }
 
-void ColorSelector::resizeEvent(QResizeEvent* event)
+bool ColorSelector::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    fitColumns();
+    // The columns share the table's visible width, which is final only once
+    // its viewport has its size.
+    if (watched == mTable->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ColorSelector::fitColumns()
