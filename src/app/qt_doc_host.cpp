@@ -176,6 +176,8 @@ void QtDocHost::updateAllViews()
         f->view()->documentChanged();
         f->setWindowTitleFromDocument();
     }
+    // Undo, Redo and opened projects bring other palettes along.
+    refreshColorsWindow();
 }
 
 void QtDocHost::resetScrollSizes()

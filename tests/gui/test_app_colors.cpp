@@ -113,6 +113,9 @@ TEST(AppColors, ColorsAfterManualEditsRecoloursAndOneUndoRestoresEverything)
         EXPECT_EQ(run.doc().params().colors()[i], colorsBefore[i]);
     EXPECT_TRUE(run.doc().indexMap().samePixels(indexBefore));
     EXPECT_TRUE(run.doc().paintingPattern().samePixels(patternBefore));
+    // The floating palette follows the undone palette.
+    ASSERT_NE(run.app->host().colorsWindow(false), nullptr);
+    EXPECT_EQ(run.app->host().colorsWindow(false)->selector()->count(), int(colorsBefore.size()));
 }
 
 TEST(AppColors, ThePaletteWindowSetsTheCurrentColorAndAddsPaints)

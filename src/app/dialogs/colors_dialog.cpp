@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -212,7 +213,12 @@ void ColorsDialog::brandChanged()
     const std::string path = selectedBrandFile(mBrands);
     if (path.empty()) return;
     std::optional<CPaintBrand> brand = loadBrandOrWarn(path, this);
-    if (!brand) return;
+    if (!brand) {
+        // The list goes back to the brand still in use.
+        const QSignalBlocker quiet(mBrands);
+        mBrands->setCurrentIndex(mBrands->findData(QString::fromStdString(mParams.brandFile())));
+        return;
+    }
     mParams.setBrandFile(path);
     setBrandCount(brand->size(), kMaxHandPaletteColors);
     const int wanted = readWanted(true);

@@ -105,6 +105,11 @@ void ColorsPaletteWindow::choose(int position)
 {
     if (mRefreshing || position < 0) return;
     CTesselParams& p = mDoc.params();
+    if (position >= p.colorCount()) {
+        // The palette changed under a list not yet refreshed.
+        refresh();
+        return;
+    }
     if (position == p.curColor()) return;
     p.setCurColor(position);
     p.setCurBrandColor(brandPositionOf(p.colors()[size_t(position)], p.brandFile()));
