@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -223,7 +224,11 @@ TEST(AppColors, EveryColorDialogOpensInBothInterfaces)
                 [&](dialogs::NamedFileDialog* n) { check(n, "Save palette", "palette-save"); });
             QTest::mouseClick(child<QPushButton>(d, "save"), Qt::LeftButton);
             onModal<dialogs::SelectColorDialog>([&](dialogs::SelectColorDialog* s) {
-                s->selector()->selectPosition(3);
+                // The largest shipped brand: more rows than fit.
+                auto* brand = child<QComboBox>(s, "brand");
+                brand->setCurrentIndex(brand->findText(QStringLiteral("RAL Classic")));
+                EXPECT_EQ(s->selector()->count(), 213);
+                s->selector()->selectPosition(200);
                 check(s, "Select color", "select-color-brand");
             });
             QTest::mouseClick(child<QPushButton>(d, "add"), Qt::LeftButton);

@@ -222,7 +222,8 @@ TEST(DialogsColors, DeleteMovesTheSelectionAndTheLabelNamesThePaint)
     EXPECT_EQ(child<QLabel>(&d, "label")->text(),
               QStringLiteral("Paint 3, Catalog No - 103, Brand - Twenty"));
 
-    QTest::mouseClick(del, Qt::LeftButton); // the last row: the new last row is selected
+    QTest::keyClick(d.selector()->detailsTable(),
+                    Qt::Key_Delete); // the last row: the new last row is selected
     EXPECT_EQ(d.params().colorCount(), 3);
     EXPECT_EQ(d.selector()->selectedPosition(), 2);
     EXPECT_EQ(child<QLabel>(&d, "count")->text(), QStringLiteral("3"));
@@ -489,6 +490,41 @@ TEST(DialogsSelectColor, OkMakesThePaintCurrentAndAddsItOnlyWhileThereIsRoom)
         EXPECT_EQ(d.params().colors()[size_t(c.chosen)].paletteIndex, c.chosen);
         EXPECT_EQ(d.params().curBrandColor(), c.position); // the brand's first paints
     }
+}
+
+TEST(DialogsColorSelector, ArrowsMoveByCellAndRowAndStopAtTheEnds)
+{
+    ColorsFixture f;
+    f.fixPalette(10);
+    ColorSelector s;
+    s.setColors(f.params->colors());
+    s.setDetailsView(false);
+    s.resize(5 * SwatchGridView::kCell + 10, 4 * SwatchGridView::kCell); // five cells a row
+    s.show();
+    SwatchGridView* grid = s.swatchGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(5, 0)).center());
+    EXPECT_EQ(s.selectedPosition(), 5);
+    EXPECT_EQ(
+        grid->visualRect(grid->model()->index(5, 0)).x(),
+        grid->visualRect(grid->model()->index(0, 0)).x()); // the second row starts under the first
+    struct Step {
+        Qt::Key key;
+        int selected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Up, 0},   {Qt::Key_Up, 0},    {Qt::Key_Left, 0},
+        {Qt::Key_Down, 5}, {Qt::Key_Down, 5},  {Qt::Key_Right, 6},
+        {Qt::Key_End, 9},  {Qt::Key_Right, 9}, {Qt::Key_Up, 4},
+    };
+    for (const Step& st : steps) {
+        QTest::keyClick(grid, st.key);
+        EXPECT_EQ(s.selectedPosition(), st.selected) << st.key;
+    }
+    // The other view takes the selection over.
+    s.setDetailsView(true);
+    EXPECT_EQ(s.selectedPosition(), 4);
+    EXPECT_TRUE(s.detailsTable()->selectionModel()->isRowSelected(4, {}));
 }
 
 TEST(DialogsBorderColor, TheNearestCellIsSelectedAndOkReturnsIt)

@@ -1,6 +1,7 @@
 #include "app/dialogs/color_selector.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
 #include <QResizeEvent>
@@ -184,11 +185,21 @@ SwatchGridView::SwatchGridView(QWidget* parent) : QListView(parent)
     setSpacing(0);
     setGridSize(QSize(kCell, kCell));
     setFrameShape(QFrame::NoFrame);
+    // The list's own vertical bar would keep its room in the layout even
+    // while hidden, so the grid could not be centred: the selector shows an
+    // outside bar that follows this one instead.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new SwatchDelegate(true, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Whole rows: a position between rows (scrolling an entry into view at
+    // the bottom) moves on to the next row boundary, or the end.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        QScrollBar* bar = verticalScrollBar();
+        const int snapped = std::min(bar->maximum(), (value + kCell - 1) / kCell * kCell);
+        if (snapped != value) bar->setValue(snapped);
+    });
 }
 
 QModelIndex SwatchGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
@@ -196,7 +207,7 @@ QModelIndex SwatchGridView::moveCursor(CursorAction action, Qt::KeyboardModifier
     const QModelIndex current = currentIndex();
     const int count = model() ? model()->rowCount() : 0;
     if (!current.isValid() || count == 0) return QListView::moveCursor(action, modifiers);
-    const int columns = std::max(1, viewport()->width() / kCell);
+    const int columns = columnsFor(viewport()->width());
     int row = current.row();
     switch (action) {
     case MoveLeft: --row; break;
@@ -212,19 +223,26 @@ QModelIndex SwatchGridView::moveCursor(CursorAction action, Qt::KeyboardModifier
     return model()->index(row, modelColumn());
 }
 
+int SwatchGridView::columnsFor(int width)
+{
+    // The list wraps a row once its cells would reach the viewport's last
+    // pixel, so a row of n cells needs n * kCell + 1 pixels.
+    return std::max(1, (width - 1) / kCell);
+}
+
 void SwatchGridView::centreGrid()
 {
-    // The margins take the remainders of the cell grid, so the cells sit in
-    // the middle; the scroll bar's room counts only while it is shown.
-    const int sb = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
-    const int w = width() - sb;
+    // The margins take what the cells leave over, so the grid sits in the
+    // middle.
+    const int w = width();
     const int h = height();
     const int count = model() ? model()->rowCount() : 0;
-    const int columns = std::max(1, w / kCell);
+    const int columns = columnsFor(w);
     const int rows = (count + columns - 1) / columns;
-    const int left = (w % kCell) / 2;
+    const int spare = std::max(0, w - columns * kCell - 1);
+    const int left = spare / 2;
     const int top = rows * kCell <= h ? (h % kCell) / 2 : 0;
-    setViewportMargins(left, top, w % kCell - left, 0);
+    setViewportMargins(left, top, spare - left, 0);
 }
 
 void SwatchGridView::resizeEvent(QResizeEvent* event)
@@ -278,16 +296,37 @@ ColorSelector::ColorSelector(QWidget* parent) : QWidget(parent)
         if (const int pos = selectedPosition(); pos >= 0) mTable->scrollTo(mModel->index(pos, 0));
     });
 
-    mGrid = new SwatchGridView(this);
+    auto* gridPage = new QWidget(this);
+    mGrid = new SwatchGridView(gridPage);
     mGrid->setObjectName(QStringLiteral("swatches"));
     mGrid->setModel(mModel);
+    auto* gridBar = new QScrollBar(Qt::Vertical, gridPage);
+    gridBar->hide();
+    QScrollBar* inner = mGrid->verticalScrollBar();
+    connect(inner, &QScrollBar::rangeChanged, gridBar, [gridBar, inner](int min, int max) {
+        gridBar->setRange(min, max);
+        gridBar->setSingleStep(inner->singleStep());
+        gridBar->setPageStep(inner->pageStep());
+        gridBar->setVisible(max > min);
+    });
+    // The inner value is read rather than taken from the signal: the grid
+    // may have moved it on to a row boundary while the signal was on its way.
+    connect(inner, &QScrollBar::valueChanged, gridBar,
+            [gridBar, inner] { gridBar->setValue(inner->value()); });
+    connect(gridBar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    auto* gridRow = new QHBoxLayout(gridPage);
+    gridRow->setContentsMargins(0, 0, 0, 0);
+    gridRow->setSpacing(0);
+    gridRow->addWidget(mGrid, 1);
+    gridRow->addWidget(gridBar);
+    gridPage->setFocusProxy(mGrid);
     // One selection for both views, so switching carries it over.
     mGrid->setSelectionModel(mTable->selectionModel());
 
     mStack = new QStackedLayout(this);
     mStack->setContentsMargins(0, 0, 0, 0);
     mStack->addWidget(mTable);
-    mStack->addWidget(mGrid);
+    mStack->addWidget(gridPage);
 
     connect(mTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit selectionChanged(selectedPosition()); });
@@ -330,7 +369,7 @@ void ColorSelector::setDetailsView(bool details)
     mDetails = details;
     QAbstractItemView* shown = details ? static_cast<QAbstractItemView*>(mTable) : mGrid;
     const bool hadFocus = focusWidget() && (focusWidget() == mTable || focusWidget() == mGrid);
-    mStack->setCurrentWidget(shown);
+    mStack->setCurrentIndex(details ? 0 : 1);
     setFocusProxy(shown);
     if (hadFocus) shown->setFocus();
     if (const int pos = selectedPosition(); pos >= 0) shown->scrollTo(mModel->index(pos, 0));

@@ -68,6 +68,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static int columnsFor(int viewportWidth);
     void centreGrid();
 };
 

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -286,6 +287,15 @@ void ColorsDialog::addColor()
     mParams.appendColor(paint);
     mChanged = true;
     refreshList(mParams.colorCount() - 1);
+}
+
+void ColorsDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && mDelete->isEnabled()) {
+        deleteColor();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ColorsDialog::deleteColor()

@@ -49,6 +49,10 @@ public:
 
     void accept() override;
 
+protected:
+    // Delete in the list removes the selected paint, like "&Delete".
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void buildControls();
     void brandChanged();
