@@ -13,8 +13,10 @@
 #include "temp_dir.h"
 #include "test_dialogs_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -525,6 +527,28 @@ TEST(DialogsColorSelector, ArrowsMoveByCellAndRowAndStopAtTheEnds)
     s.setDetailsView(true);
     EXPECT_EQ(s.selectedPosition(), 4);
     EXPECT_TRUE(s.detailsTable()->selectionModel()->isRowSelected(4, {}));
+}
+
+TEST(DialogsColorSelector, LongTextsAreShortenedWithDots)
+{
+    const QFontMetrics fm(QApplication::font());
+    const QString name = QStringLiteral("Permanent Alizarin Crimson");
+    const int full = fm.horizontalAdvance(name);
+    struct Case {
+        int width;
+        QString expected; // empty: checked by rule below
+    };
+    const Case cases[] = {
+        {full, name}, {full + 10, name}, {1, QStringLiteral("P")}, // not even "P..." fits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(elideWithDots(name, fm, c.width), c.expected) << c.width;
+    const QString cut = elideWithDots(name, fm, full / 2);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("..."))) << cut.toStdString();
+    EXPECT_TRUE(name.startsWith(cut.chopped(3)));
+    EXPECT_LE(fm.horizontalAdvance(cut), full / 2);
+    // One more character would not have fitted.
+    EXPECT_GT(fm.horizontalAdvance(name.left(cut.size() - 2) + QStringLiteral("...")), full / 2);
 }
 
 TEST(DialogsBorderColor, TheNearestCellIsSelectedAndOkReturnsIt)

@@ -1,6 +1,7 @@
 #include "app/dialogs/color_selector.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
@@ -74,7 +75,37 @@ private:
     bool mGrid;
 };
 
+// The details view's text columns, shortened the list's own way.
+class DottedTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QWidget* w = option->widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        option->text =
+            elideWithDots(option->text, option->fontMetrics, option->rect.width() - 2 * margin);
+        option->textElideMode = Qt::ElideNone;
+    }
+};
+
 } // namespace
+
+QString elideWithDots(const QString& text, const QFontMetrics& metrics, int width)
+{
+    if (text.isEmpty() || metrics.horizontalAdvance(text) <= width) return text;
+    static const QString kDots = QStringLiteral("...");
+    // Longest prefix that fits with the dots; texts are short (paint names).
+    for (qsizetype n = text.size() - 1; n > 0; --n) {
+        const QString candidate = text.left(n) + kDots;
+        if (metrics.horizontalAdvance(candidate) <= width) return candidate;
+    }
+    return text.left(1);
+}
 
 // --- model -------------------------------------------------------------------------------
 
@@ -273,13 +304,13 @@ ColorSelector::ColorSelector(QWidget* parent) : QWidget(parent)
     mTable = new QTableView(this);
     mTable->setObjectName(QStringLiteral("details"));
     mTable->setModel(mModel);
+    mTable->setItemDelegate(new DottedTextDelegate(mTable));
     mTable->setItemDelegateForColumn(FlossColorModel::ColColor, new SwatchDelegate(false, mTable));
     mTable->setSelectionMode(QAbstractItemView::SingleSelection);
     mTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     mTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mTable->setShowGrid(false);
     mTable->setWordWrap(false);
-    mTable->setTextElideMode(Qt::ElideRight);
     mTable->verticalHeader()->hide();
     mTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     mTable->verticalHeader()->setDefaultSectionSize(mTable->fontMetrics().height() + 6);

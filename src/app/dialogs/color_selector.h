@@ -18,10 +18,15 @@
 #include <array>
 #include <vector>
 
+class QFontMetrics;
 class QTableView;
 class QStackedLayout;
 
 namespace pigmenta::dialogs {
+
+// `text` shortened from the end to fit `width` pixels, with "..." appended;
+// when not even its first character fits beside the dots, that character alone.
+QString elideWithDots(const QString& text, const QFontMetrics& metrics, int width);
 
 class FlossColorModel : public QAbstractTableModel {
     Q_OBJECT
