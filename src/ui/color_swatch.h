@@ -19,8 +19,13 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // A left click released over the enabled swatch.
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QColor mColor{0, 0, 255};

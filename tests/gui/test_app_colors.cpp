@@ -16,6 +16,7 @@
 #include "app/qt_doc_host.h"
 #include "temp_dir.h"
 #include "test_dialogs_driver.h"
+#include "ui/color_swatch.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -175,12 +176,19 @@ TEST(AppColors, SelectColorAndTheBorderCubeChangeTheProject)
     ASSERT_TRUE(run.started);
     ASSERT_TRUE(run.makePattern());
 
+    // The current-colour swatch of the stage bar opens "Select color".
+    run.frame().runCommand(cmd::StagePattern);
+    auto* swatch = run.frame().findChild<CColorSwatch*>(QStringLiteral("stageSwatch"));
+    ASSERT_NE(swatch, nullptr);
+    ASSERT_TRUE(swatch->isVisible());
     onModal<dialogs::SelectColorDialog>([](dialogs::SelectColorDialog* s) {
         s->selector()->selectPosition(2);
         QTest::mouseClick(child<QPushButton>(s, "ok"), Qt::LeftButton);
     });
-    run.frame().runCommand(cmd::SelectColor);
+    QTest::mouseClick(swatch, Qt::LeftButton);
     EXPECT_EQ(run.doc().params().curColor(), 2);
+    const CFlossColor& current = run.doc().params().colors()[2];
+    EXPECT_EQ(swatch->color(), QColor(current.red, current.green, current.blue));
 
     onModal<dialogs::BorderColorDialog>([](dialogs::BorderColorDialog* b) {
         EXPECT_EQ(child<QLabel>(b, "label")->text(),
