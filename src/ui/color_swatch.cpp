@@ -29,6 +29,11 @@ void CColorSwatch::paintEvent(QPaintEvent*)
     p.fillRect(r.adjusted(2, 2, -2, -2), mColor);
 }
 
+void CColorSwatch::mousePressEvent(QMouseEvent* event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void CColorSwatch::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

@@ -25,6 +25,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The press is taken, so the release comes back here.
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

@@ -185,7 +185,11 @@ TEST(AppColors, SelectColorAndTheBorderCubeChangeTheProject)
         s->selector()->selectPosition(2);
         QTest::mouseClick(child<QPushButton>(s, "ok"), Qt::LeftButton);
     });
-    QTest::mouseClick(swatch, Qt::LeftButton);
+    // Through the window, as the platform delivers clicks: the press decides
+    // which widget receives the release.
+    run.frame().show();
+    QTest::mouseClick(run.frame().windowHandle(), Qt::LeftButton, {},
+                      swatch->mapTo(&run.frame(), swatch->rect().center()));
     EXPECT_EQ(run.doc().params().curColor(), 2);
     const CFlossColor& current = run.doc().params().colors()[2];
     EXPECT_EQ(swatch->color(), QColor(current.red, current.green, current.blue));
