@@ -9,13 +9,11 @@
 // always the entry's position in colors(); the entries' stored palette
 // index fields are never touched. Single selection; -1 means none.
 
-#include "palette/floss_color.h"
+#include "app/dialogs/floss_color_model.h"
+#include "app/dialogs/swatch_grid_view.h"
 
-#include <QAbstractTableModel>
-#include <QListView>
 #include <QWidget>
 
-#include <array>
 #include <vector>
 
 class QFontMetrics;
@@ -27,55 +25,6 @@ namespace pigmenta::dialogs {
 // `text` shortened from the end to fit `width` pixels, with "..." appended;
 // when not even its first character fits beside the dots, that character alone.
 QString elideWithDots(const QString& text, const QFontMetrics& metrics, int width);
-
-class FlossColorModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    enum Column { ColColor, ColName, ColNumber, ColBrand, ColumnCount };
-    // The entry's colour as a QColor, for the swatch drawing.
-    static constexpr int SwatchRole = Qt::UserRole + 1;
-
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setColors(std::vector<CFlossColor> colors);
-    const std::vector<CFlossColor>& colors() const { return mColors; }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-    // Sorts by `column` in that column's direction and flips the direction for
-    // its next use: "Color" by red + green + blue, "Number" by catalogue
-    // number, "Name" and "Brand" by locale order (case-sensitive). Stable, so
-    // equal keys keep their order. Selections follow their entries.
-    void sortByColumn(int column);
-    // The direction the last sort of `column` used.
-    Qt::SortOrder lastOrder(int column) const;
-
-private:
-    std::vector<CFlossColor> mColors;
-    std::array<bool, ColumnCount> mNextAscending{true, true, true, true};
-};
-
-// The swatch grid: cells of kCell x kCell pixels, centred in the viewport,
-// scrolled by whole rows; arrow keys that would leave the entries beep.
-class SwatchGridView : public QListView {
-    Q_OBJECT
-public:
-    static constexpr int kCell = 24;
-    explicit SwatchGridView(QWidget* parent = nullptr);
-
-protected:
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void updateGeometries() override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    static int columnsFor(int viewportWidth);
-    void centreGrid();
-};
 
 class ColorSelector : public QWidget {
     Q_OBJECT
