@@ -308,6 +308,8 @@ void CTessel20Doc::SelectColor()
 {
     std::optional<CTesselParams> chosen = mHost.runSelectColorDialog(mParams);
     if (!chosen) return;
+    // A paint taken from the brand joins the palette, which the project keeps.
+    if (chosen->colorCount() != mParams.colorCount()) setModified();
     mParams.copyFrom(*chosen);
     mParams.writeSettings(mSettings);
     mHost.refreshColorsWindow();

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,25 @@ TEST(AppColors, SelectColorAndTheBorderCubeChangeTheProject)
     EXPECT_EQ(run.doc().params().curColor(), 2);
     const CFlossColor& current = run.doc().params().colors()[2];
     EXPECT_EQ(swatch->color(), QColor(current.red, current.green, current.blue));
+
+    // A paint of the brand that the palette lacks joins it, and the project
+    // has a change to save.
+    run.doc().setModified(false);
+    const int count = run.doc().params().colorCount();
+    onModal<dialogs::SelectColorDialog>([&](dialogs::SelectColorDialog* s) {
+        test::clickBox(child<QRadioButton>(s, "showAll"));
+        const auto& paints = s->selector()->colors();
+        for (size_t i = 0; i < paints.size(); ++i)
+            if (!run.doc().params().containsColor(paints[i])) {
+                s->selector()->selectPosition(int(i));
+                break;
+            }
+        QTest::mouseClick(child<QPushButton>(s, "ok"), Qt::LeftButton);
+    });
+    run.frame().runCommand(cmd::SelectColor);
+    EXPECT_EQ(run.doc().params().colorCount(), count + 1);
+    EXPECT_EQ(run.doc().params().curColor(), count);
+    EXPECT_TRUE(run.doc().isModified());
 
     onModal<dialogs::BorderColorDialog>([](dialogs::BorderColorDialog* b) {
         EXPECT_EQ(child<QLabel>(b, "label")->text(),
