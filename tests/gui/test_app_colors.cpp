@@ -169,6 +169,16 @@ TEST(AppColors, ThePaletteWindowSetsTheCurrentColorAndAddsPaints)
     run.frame().runCommand(cmd::ColorPaletteWindow);
     EXPECT_EQ(run.app->store().getInt("COLORSPAL", "POSX", -1), place.x());
     EXPECT_EQ(run.app->store().getInt("COLORSPAL", "POSY", -1), place.y());
+
+    // It opens where it stood; a place on no screen centres it over the frame.
+    run.frame().runCommand(cmd::ColorPaletteWindow);
+    EXPECT_EQ(w->pos(), place);
+    run.frame().runCommand(cmd::ColorPaletteWindow);
+    run.app->store().setInt("COLORSPAL", "POSX", -5000);
+    run.app->store().setInt("COLORSPAL", "POSY", -5000);
+    run.frame().runCommand(cmd::ColorPaletteWindow);
+    EXPECT_TRUE(run.frame().frameGeometry().contains(w->geometry().center()))
+        << w->pos().x() << "," << w->pos().y();
 }
 
 TEST(AppColors, SelectColorAndTheBorderCubeChangeTheProject)
