@@ -108,6 +108,7 @@ CMainFrame::CMainFrame(CPatternApp& app, CTessel20Doc& doc)
     mStageSwatch->setObjectName(QStringLiteral("stageSwatch"));
     mStageSwatch->setToolTip(QStringLiteral("Current color for painting"));
     mStageSwatch->hide();
+    connect(mStageSwatch, &CColorSwatch::clicked, this, [this] { runCommand(cmd::SelectColor); });
 
     connect(mStageBar, &CSkinBar::commandTriggered, this, &CMainFrame::runCommand);
     connect(mTaskBar, &CSkinBar::commandTriggered, this, &CMainFrame::runCommand);

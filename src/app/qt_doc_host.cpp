@@ -2,6 +2,7 @@
 
 #include "acquire/picture_transfer.h"
 #include "app/dialogs/add_text_dialog.h"
+#include "app/dialogs/colors_palette_window.h"
 #include "app/dialogs/dialogs.h"
 #include "app/frame_windows.h"
 #include "app/main_frame.h"
@@ -21,6 +22,10 @@
 #include <QPrinterInfo>
 
 namespace pigmenta {
+
+QtDocHost::QtDocHost(CPatternApp& app) : mApp(app) {}
+
+QtDocHost::~QtDocHost() = default;
 
 unsigned messageStyleBits(MsgStyle style)
 {
@@ -56,10 +61,25 @@ void QtDocHost::showError(const std::string& text)
 
 // --- dialogs -------------------------------------------------------------------------
 
-std::optional<CTesselParams> QtDocHost::runColorsDialog(const CTesselParams&, const WA&)
+std::optional<CTesselParams> QtDocHost::runColorsDialog(const CTesselParams& params,
+                                                        const WA& picture)
 {
-    mApp.messageBox(QStringLiteral("The colors dialog is not available in this version yet."), 0x40);
-    return std::nullopt;
+    AppSettings& s = mApp.settings();
+    dialogs::ColorsDialogSetup setup{mApp.environment().appDir.toStdString(), s.percent,
+                                     s.listView != 0};
+    std::optional<CTesselParams> chosen =
+        dialogs::chooseColors(mApp.frame(), params, picture, setup);
+    s.listView = setup.detailsView ? 1 : 0;
+    return chosen;
+}
+
+std::optional<CTesselParams> QtDocHost::runSelectColorDialog(const CTesselParams& params)
+{
+    AppSettings& s = mApp.settings();
+    bool details = s.listView != 0;
+    std::optional<CTesselParams> chosen = dialogs::selectColor(mApp.frame(), params, details);
+    s.listView = details ? 1 : 0;
+    return chosen;
 }
 
 std::optional<int> QtDocHost::runPatternTypeDialog(int method)
@@ -113,7 +133,10 @@ std::optional<QString> QtDocHost::patternSizeProblem(const dialogs::PatternSizeS
 
 std::optional<int32_t> QtDocHost::runBorderColorDialog(int32_t colorRef)
 {
-    return dialogs::borderColor(mApp.frame(), colorRef);
+    // The standard interface offers the platform's colour chooser, the
+    // graphical one its own cube of 216 colours.
+    if (standardInterface()) return dialogs::borderColor(mApp.frame(), colorRef);
+    return dialogs::chooseBorderColor(mApp.frame(), colorRef);
 }
 
 std::optional<RotateChoice> QtDocHost::runRotateDialog() { return dialogs::rotate(mApp.frame()); }
@@ -186,6 +209,8 @@ void QtDocHost::updateAllViews()
         f->windows().refreshNavigator();
         f->setWindowTitleFromDocument();
     }
+    // Undo, Redo and opened projects bring other palettes along.
+    refreshColorsWindow();
 }
 
 void QtDocHost::resetScrollSizes()
@@ -291,8 +316,59 @@ void QtDocHost::popupMenu(int menu)
     if (CMainFrame* f = mApp.frame()) f->popupMenu(menu);
 }
 
+dialogs::ColorsPaletteWindow* QtDocHost::colorsWindow(bool create)
+{
+    CMainFrame* f = mApp.frame();
+    CTessel20Doc* doc = mApp.document();
+    if (!mColorsWindow && create && f && doc) {
+        mColorsWindow = new dialogs::ColorsPaletteWindow(*doc, mApp.store(), f);
+        QObject::connect(mColorsWindow, &dialogs::ColorsPaletteWindow::currentColorChanged, f, [f] {
+            f->refreshColorSwatches();
+            f->refreshCommandStates();
+        });
+        QObject::connect(mColorsWindow, &dialogs::ColorsPaletteWindow::closedByUser, f, [this, f] {
+            mApp.settings().colorsWindow = 0;
+            f->refreshCommandStates();
+        });
+    }
+    return mColorsWindow;
+}
+
+void QtDocHost::toggleColorsWindow()
+{
+    dialogs::ColorsPaletteWindow* w = colorsWindow(true);
+    if (!w) return;
+    const bool show = !w->isVisible();
+    mApp.settings().colorsWindow = show ? 1 : 0;
+    if (show)
+        w->open();
+    else
+        w->hide();
+}
+
+void QtDocHost::closeColorsWindow()
+{
+    if (dialogs::ColorsPaletteWindow* w = colorsWindow(false)) w->hide();
+}
+
+void QtDocHost::refreshColorsWindow()
+{
+    if (dialogs::ColorsPaletteWindow* w = colorsWindow(false)) w->refresh();
+}
+
+void QtDocHost::showWindowsIfWanted()
+{
+    const CTessel20Doc* doc = mApp.document();
+    if (mApp.settings().colorsWindow == 0 || !doc || !doc->hasConverted()) return;
+    if (dialogs::ColorsPaletteWindow* w = colorsWindow(true); w && !w->isVisible()) w->open();
+}
+
 bool QtDocHost::handleCommand(int id)
 {
+    if (id == cmd::ColorPaletteWindow) {
+        toggleColorsWindow();
+        return true;
+    }
     CMainFrame* f = mApp.frame();
     return f && f->hostCommand(id);
 }
@@ -305,6 +381,7 @@ bool QtDocHost::commandEnabled(int id) const
 
 bool QtDocHost::commandChecked(int id) const
 {
+    if (id == cmd::ColorPaletteWindow) return mColorsWindow && mColorsWindow->isVisible();
     CMainFrame* f = mApp.frame();
     return f && f->hostCommandChecked(id);
 }

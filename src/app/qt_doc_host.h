@@ -5,6 +5,7 @@
 
 #include "doc/doc_host.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -13,13 +14,15 @@ namespace pigmenta {
 
 namespace dialogs {
 struct PatternSizeSettings;
+class ColorsPaletteWindow;
 }
 
 class CPatternApp;
 
 class QtDocHost : public DocHost {
 public:
-    explicit QtDocHost(CPatternApp& app) : mApp(app) {}
+    explicit QtDocHost(CPatternApp& app);
+    ~QtDocHost() override;
 
     MsgAnswer messageBox(int stringId, MsgStyle style, const std::string& arg = {}) override;
     bool standardInterface() const override;
@@ -29,6 +32,7 @@ public:
     std::optional<int> runPatternTypeDialog(int method) override;
     std::optional<bool> runPatternSizeDialog() override;
     std::optional<int32_t> runBorderColorDialog(int32_t colorRef) override;
+    std::optional<CTesselParams> runSelectColorDialog(const CTesselParams&) override;
     std::optional<RotateChoice> runRotateDialog() override;
     std::optional<uint32_t> runBackgroundColorDialog(int titleId) override;
     std::optional<ResizeChoice> runResizeDialog(int width, int height) override;
@@ -48,6 +52,9 @@ public:
     void updateAllViews() override;
     void resetScrollSizes() override;
     void documentEmptied() override;
+    void closeColorsWindow() override;
+    void refreshColorsWindow() override;
+    void showWindowsIfWanted() override;
     void releaseMouseCapture() override;
     void imageRectChanged(const Rect& rect) override;
     void beep() override;
@@ -79,10 +86,16 @@ public:
     void beginBusy() override;
     void endBusy() override;
 
+    // The floating "Colors palette" window, made on first use; null while
+    // there is no main frame.
+    dialogs::ColorsPaletteWindow* colorsWindow(bool create);
+
 private:
     std::optional<QString> patternSizeProblem(const dialogs::PatternSizeSettings& chosen);
+    void toggleColorsWindow();
 
     CPatternApp& mApp;
+    QPointer<dialogs::ColorsPaletteWindow> mColorsWindow;
 };
 
 // The classic message-box style bits for a document message: button group in

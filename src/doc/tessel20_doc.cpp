@@ -238,6 +238,7 @@ void CTessel20Doc::PaintingColors()
     mHost.refreshColorsWindow();
 
     if (!reconvert) {
+        BusyScope busy(mHost);
         RecolorToPalette(previous);
         mHost.updateAllViews();
         mHost.refreshNavigator();
@@ -315,6 +316,8 @@ void CTessel20Doc::SelectColor()
 {
     std::optional<CTesselParams> chosen = mHost.runSelectColorDialog(mParams);
     if (!chosen) return;
+    // A paint taken from the brand joins the palette, which the project keeps.
+    if (chosen->colorCount() != mParams.colorCount()) setModified();
     mParams.copyFrom(*chosen);
     mParams.writeSettings(mSettings);
     mHost.refreshColorsWindow();

@@ -1,5 +1,6 @@
 #include "ui/color_swatch.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace pigmenta {
@@ -26,6 +27,17 @@ void CColorSwatch::paintEvent(QPaintEvent*)
     p.fillRect(r, isEnabled() ? QColor(0x2b, 0x2d, 0x42) : QColor(0xa0, 0xa0, 0xa0));
     p.fillRect(r.adjusted(1, 1, -1, -1), Qt::white);
     p.fillRect(r.adjusted(2, 2, -2, -2), mColor);
+}
+
+void CColorSwatch::mousePressEvent(QMouseEvent* event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void CColorSwatch::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
 }
 
 } // namespace pigmenta

@@ -19,8 +19,15 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // A left click released over the enabled swatch.
+    void clicked();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The press is taken, so the release comes back here.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QColor mColor{0, 0, 255};

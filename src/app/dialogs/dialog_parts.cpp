@@ -4,6 +4,7 @@
 #include "ui/skinned_buttons.h"
 #include "ui/skinned_message_box.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
@@ -97,6 +98,12 @@ QPushButton* addApplyButton(QDialogButtonBox* buttons)
     return apply;
 }
 
+QPushButton* pushButton(const QString& text, QWidget* parent)
+{
+    if (gSkinnedButtons) return new CDlgButton(text, parent);
+    return new QPushButton(text, parent);
+}
+
 QCheckBox* checkBox(const QString& text, QWidget* parent)
 {
     if (gSkinnedButtons) return new CDlgCheckBtn(0, text, parent);
@@ -154,6 +161,29 @@ bool askInDialog(QWidget* dialog, const QString& text)
     return QMessageBox::warning(dialog, QGuiApplication::applicationDisplayName(), text,
                                 QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+Answer askYesNoCancelInDialog(QWidget* dialog, const QString& text)
+{
+    int answer = 2;
+    if (gSkinnedButtons) {
+        answer = CSkinMessageBox::run(dialog, text, 0x03 | 0x20); // Yes/No/Cancel, question
+    } else {
+        const auto b = QMessageBox::question(
+            dialog, QGuiApplication::applicationDisplayName(), text,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        answer = b == QMessageBox::Yes ? 6 : b == QMessageBox::No ? 7 : 2;
+    }
+    return answer == 6 ? Answer::Yes : answer == 7 ? Answer::No : Answer::Cancel;
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 QString programText(int id)

@@ -32,6 +32,9 @@ QDialogButtonBox* okButton(QDialog* dialog);
 // An Apply button in the current interface's look, added to `buttons`.
 QPushButton* addApplyButton(QDialogButtonBox* buttons);
 
+// A push button in the current interface's look (skinned in the graphical one).
+QPushButton* pushButton(const QString& text, QWidget* parent);
+
 // A check box in the current interface's look (skinned in the graphical one).
 QCheckBox* checkBox(const QString& text, QWidget* parent);
 
@@ -45,6 +48,20 @@ std::vector<QRadioButton*> radioChoice(const QStringList& texts, QWidget* parent
 void warnInDialog(QWidget* dialog, const QString& text);
 // A Yes/No question from inside a dialog, in the same look; true for Yes.
 bool askInDialog(QWidget* dialog, const QString& text);
+
+// A Yes/No/Cancel question with the question icon, in the same look.
+enum class Answer { Yes, No, Cancel };
+Answer askYesNoCancelInDialog(QWidget* dialog, const QString& text);
+
+// The wait cursor for the lifetime of the object (palette building, brand
+// loading).
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // The text of a string-table id.
 QString programText(int id);
