@@ -27,6 +27,12 @@ QLabel* introLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
+    // A wrapped label in a dialog sized from its hints gets the height of one
+    // wrapping at an unknown width; reserve the lines it takes at the
+    // narrowest width the dialogs allow, so no line is cut off.
+    const int width = label->fontMetrics().averageCharWidth() * 36;
+    label->setMinimumWidth(width);
+    label->setMinimumHeight(label->heightForWidth(width));
     return label;
 }
 
@@ -116,7 +122,8 @@ WizardStartDialog::WizardStartDialog(bool hasLastProject, bool dontShowOnStart, 
     closeWizard = wizardButton(QStringLiteral("Close Wizard"), QStringLiteral("closeWizard"), this);
     layout->addWidget(closeWizard);
     connect(closeWizard, &QPushButton::clicked, this, &QDialog::reject);
-    dialogs::setMinimumWidthInChars(this, 40);
+    // Room for the longest line, the check box's text, beside the skinned frame.
+    dialogs::setMinimumWidthInChars(this, 48);
     pictureFromDisk->setFocus();
 }
 
