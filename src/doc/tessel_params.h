@@ -148,7 +148,9 @@ public:
     // was, when the brand file cannot be read.
     // From the picture's dominant colours, corrected at `percent` (the colour
     // correction setting); throws TooFewColorsError when `wanted` < 2.
-    bool ChooseColorsForPicture(int wanted, const WA& picture, int percent);
+    // With `oklab` each dominant colour takes the paint that looks closest
+    // (OKLab) instead of the nearest by RGB.
+    bool ChooseColorsForPicture(int wanted, const WA& picture, int percent, bool oklab = false);
     // From the brand alone: all its paints when it has no more than `wanted`,
     // otherwise one paint from each of `wanted` equal hue bands.
     bool ChooseColorsForBrand(int wanted);

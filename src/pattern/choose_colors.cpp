@@ -5,10 +5,12 @@
 #include "pattern/color_correction.h"
 #include "pattern/color_octree.h"
 #include "pattern/imaging/true_color.h"
+#include "pattern/perceptual_color.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <numeric>
 #include <semaphore>
@@ -37,6 +39,23 @@ int manhattan(const Rgb& c, const CFlossColor& paint)
 {
     return std::abs(c.red - paint.red) + std::abs(c.green - paint.green) +
            std::abs(c.blue - paint.blue);
+}
+
+// The paint that looks closest (OKLab), for paintable patterns.
+Rgb nearestPaintOklab(const Rgb& c, const CPaintBrand& brand)
+{
+    const Lab lab = toOklab(c);
+    double best = std::numeric_limits<double>::infinity();
+    Rgb found = c;
+    for (const auto& paint : brand.paints) {
+        const Rgb p{paint->red, paint->green, paint->blue};
+        const double d = distanceOklab(lab, toOklab(p));
+        if (d < best) {
+            best = d;
+            found = p;
+        }
+    }
+    return found;
 }
 
 Rgb nearestPaint(const Rgb& c, const CPaintBrand& brand)
@@ -221,7 +240,7 @@ std::vector<Rgb> dominantColors(int wanted, const WA& picture, int percent)
     return octree.colors();
 }
 
-bool MatchToBrand(CTesselParams& params, std::vector<Rgb> colors)
+bool MatchToBrand(CTesselParams& params, std::vector<Rgb> colors, bool oklab)
 {
     // Stable, so colours of equal brightness keep the octree's order (least
     // populous first) and the palette order does not depend on the library.
@@ -235,7 +254,7 @@ bool MatchToBrand(CTesselParams& params, std::vector<Rgb> colors)
     colors.resize(std::min(colors.size(), size_t(brand.size())));
     std::vector<Rgb> unique;
     for (const Rgb& c : colors) {
-        const Rgb paint = nearestPaint(c, brand);
+        const Rgb paint = oklab ? nearestPaintOklab(c, brand) : nearestPaint(c, brand);
         if (std::find(unique.begin(), unique.end(), paint) == unique.end()) unique.push_back(paint);
     }
     std::vector<int> positions;
@@ -245,9 +264,9 @@ bool MatchToBrand(CTesselParams& params, std::vector<Rgb> colors)
     return takePaints(params, brand, positions);
 }
 
-bool CTesselParams::ChooseColorsForPicture(int wanted, const WA& picture, int percent)
+bool CTesselParams::ChooseColorsForPicture(int wanted, const WA& picture, int percent, bool oklab)
 {
-    return MatchToBrand(*this, dominantColors(wanted, picture, percent));
+    return MatchToBrand(*this, dominantColors(wanted, picture, percent), oklab);
 }
 
 bool CTesselParams::ChooseColorsForBrand(int wanted)

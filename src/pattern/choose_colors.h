@@ -27,7 +27,7 @@ std::vector<Rgb> dominantColors(int wanted, const WA& picture, int percent);
 // one entry. Sets the palette fixed flag when any paint was chosen and
 // re-anchors the current colour. Returns the fixed flag. Throws
 // BrandFileError, leaving `params` unchanged, when the brand cannot be read.
-bool MatchToBrand(CTesselParams& params, std::vector<Rgb> colors);
+bool MatchToBrand(CTesselParams& params, std::vector<Rgb> colors, bool oklab = false);
 
 // A paint's place on the colour wheel for the brand's hue bands, in integers:
 // hue 0 ... 1535 (six sectors of 256: red 0, green 512, blue 1024; 0 for

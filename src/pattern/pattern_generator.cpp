@@ -107,7 +107,8 @@ GridSize FitPatternGrid(GridSize grid, int pictureWidth, int pictureHeight)
 }
 
 PatternGenerator::PatternGenerator(ToolSite& site, const Settings& settings)
-    : mSite(site), mSettings(settings)
+    : mSite(site), mSettings(settings),
+      mOklabChoice(settings.getInt("SETTINGS", "MATCHOKLAB", 0) != 0)
 {
 }
 
@@ -118,7 +119,7 @@ int PatternGenerator::colorCorrectionPercent() const
 
 bool PatternGenerator::ChooseColorsForPicture(CTesselParams& params, int count, const WA& picture)
 {
-    return params.ChooseColorsForPicture(count, picture, colorCorrectionPercent());
+    return params.ChooseColorsForPicture(count, picture, colorCorrectionPercent(), mOklabChoice);
 }
 
 bool PatternGenerator::ChooseColorsForBrand(CTesselParams& params, int count)
@@ -143,6 +144,7 @@ bool PatternGenerator::fail(CTessel20Doc& doc, bool toPicture)
 bool PatternGenerator::CreatePattern(CTessel20Doc& doc)
 {
     mTimings = Timings{};
+    mOklabChoice = doc.paintable().oklab;
     DocHost& host = doc.host();
     BusyScope busy(host);
     CTesselParams& params = doc.params();

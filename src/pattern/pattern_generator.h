@@ -73,6 +73,9 @@ private:
 
     ToolSite& mSite;
     const Settings& mSettings;
+    // Paints chosen by how colours look: the project's option, taken at each
+    // Prepare (and from the settings before the first).
+    bool mOklabChoice = false;
     Timings mTimings;
 };
 

@@ -693,6 +693,20 @@ TEST_F(ColorChoiceTest, MatchToBrandCases)
     }
 }
 
+// A mid blue is nearer a dark navy by RGB sums but looks closer to a
+// greyish blue: the perceptual match takes the one that looks closer.
+TEST_F(ColorChoiceTest, PerceptualMatchTakesThePaintThatLooksClosest)
+{
+    const std::vector<Paint> paints = {{"Navy", {0, 0, 60}},
+                                       {"Slate", {60, 60, 200}}};
+    CTesselParams byRgb = params(paints);
+    EXPECT_TRUE(MatchToBrand(byRgb, {{0, 0, 160}}));
+    EXPECT_EQ(names(byRgb), Names{"Navy"});
+    CTesselParams byLook = params(paints);
+    EXPECT_TRUE(MatchToBrand(byLook, {{0, 0, 160}}, true));
+    EXPECT_EQ(names(byLook), Names{"Slate"});
+}
+
 TEST_F(ColorChoiceTest, ABrandWithFewerPaintsUsesOnlyTheDarkestColors)
 {
     CTesselParams p = params({{"Dark", {10, 10, 10}}, {"Light", {240, 240, 240}}});
