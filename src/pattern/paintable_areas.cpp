@@ -143,15 +143,18 @@ std::vector<float> distanceToAreaEdges(const AreaMap& areas)
 namespace {
 
 // One round of merging; returns the number of areas that changed paint.
+// Widths are measured only when `measureWidths`: merging only ever grows an
+// area, so an area wide enough once stays so, and the thin ones are gone
+// after the first round.
 int mergeRound(WA& indexMap, const std::vector<std::vector<double>>& paintDistance,
-               const PaintableOptions& options)
+               const PaintableOptions& options, bool measureWidths)
 {
     const AreaMap m = labelAreas(indexMap);
     const int n = m.count();
     const int W = m.width, H = m.height;
 
     std::vector<float> widest;
-    if (options.minWidthPixels > 0) {
+    if (measureWidths && options.minWidthPixels > 0) {
         const std::vector<float> distance = distanceToAreaEdges(m);
         widest.assign(size_t(n), 0.0f);
         for (size_t i = 0; i < distance.size(); ++i)
@@ -287,7 +290,7 @@ MergeReport mergeSmallAreas(WA& indexMap, const std::vector<Rgb>& paints,
             distance[i][j] = distanceOklab(lab[i], lab[j]);
     while (report.rounds < kMaxMergeRounds) {
         ++report.rounds;
-        const int changed = mergeRound(indexMap, distance, options);
+        const int changed = mergeRound(indexMap, distance, options, report.rounds == 1);
         report.merged += changed;
         if (changed == 0) break;
     }
