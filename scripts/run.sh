@@ -22,7 +22,9 @@ echo "== paint brands shipped with Pigmenta"
 echo "== $sample -> numbered pattern on one A4 page ($out/coffee.mop)"
 "$bin/pigmenta-cli" prepare "$sample" -o "$out/coffee.mop" --timings
 "$bin/pigmenta-cli" export "$out/coffee.mop" --pattern "$out/pattern.png" --converted "$out/converted.png"
+"$bin/pigmenta-cli" print "$out/coffee.mop" -o "$out/kit.pdf" --subject all
 echo "Pattern: $out/pattern.png   Converted picture: $out/converted.png"
+echo "Printable kit (pattern page and colour key): $out/kit.pdf"
 if [ -x "$bin/pigmenta" ] && command -v xvfb-run >/dev/null; then
   echo "== the desktop program on $out/coffee.mop under a virtual display"
   # Settings of this demo only: graphical interface, no wizard; the user's stay untouched.
