@@ -32,15 +32,9 @@ QString subjectName(int subject)
 // A printer without a system printer behind it, laid out like the PDF jobs.
 void configureAsPdf(QPrinter& printer, const PdfSetup& setup)
 {
-    const PaperInches paper = paperInches(setup.paper, false);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setResolution(setup.dpi);
-    printer.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(paper.width, paper.height), QPageSize::Inch, QString(),
-                              QPageSize::FuzzyOrientationMatch),
-                    setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                    QMarginsF(setup.marginMm, setup.marginMm, setup.marginMm, setup.marginMm),
-                    QPageLayout::Millimeter));
+    printer.setPageLayout(pdfPageLayout(setup));
 }
 
 } // namespace
@@ -62,6 +56,8 @@ CPrintController::CPrintController(AppSettings& settings, const CTessel20Doc& do
 CPrintController::~CPrintController() = default;
 
 PrintMaterial CPrintController::material() const { return printMaterialOf(mDoc); }
+
+int CPrintController::pagesPerSide() const { return std::clamp(mSettings.fit, 1, kMaxPagesPerSide); }
 
 PdfSetup CPrintController::pdfSetup() const
 {
@@ -135,13 +131,13 @@ std::unique_ptr<QPrinter> CPrintController::previewPrinter() const
 
 std::optional<std::vector<JobPage>> CPrintController::askPages(int subject)
 {
-    PrintRange range;
-    range.n = std::clamp(mSettings.fit, 1, kMaxPagesPerSide);
+    PrintRange range{pagesPerSide()};
     if (subject != PRINT_COLOR_KEY && range.n > 1) {
         const std::optional<PrintRange> chosen = mRangeChooser(mWindow, range.n);
         if (!chosen) return std::nullopt;
-        range = *chosen;
-        range.n = std::clamp(mSettings.fit, 1, kMaxPagesPerSide);
+        range.onePage = chosen->onePage;
+        range.row = chosen->row;
+        range.column = chosen->column;
     }
     return subjectPages(subject, range);
 }
@@ -213,9 +209,7 @@ bool CPrintController::print(int subject)
 std::unique_ptr<QPrintPreviewDialog> CPrintController::makePreview(int subject)
 {
     std::unique_ptr<QPrinter> printer = previewPrinter();
-    PrintRange range;
-    range.n = std::clamp(mSettings.fit, 1, kMaxPagesPerSide);
-    const std::vector<JobPage> pages = subjectPages(subject, range);
+    const std::vector<JobPage> pages = subjectPages(subject, PrintRange{pagesPerSide()});
     auto dialog = std::make_unique<QPrintPreviewDialog>(printer.get(), mWindow);
     dialog->setWindowTitle(QStringLiteral("Print Preview"));
     const PrintMaterial m = material();

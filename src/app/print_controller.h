@@ -56,6 +56,8 @@ public:
     std::unique_ptr<QPrintPreviewDialog> makePreview(int subject);
 
     PrintMaterial material() const;
+    // Pages per side of a job ("How to print"), 1 ... 10 whatever is stored.
+    int pagesPerSide() const;
     // The sheet a PDF job is laid out on: the custom printer of the settings.
     PdfSetup pdfSetup() const;
     // The name offered for a PDF of `subject`: "<project> - pattern.pdf".

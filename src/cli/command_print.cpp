@@ -167,8 +167,9 @@ int runPrint(const QStringList& args)
 
         // Ctrl+C between two pages drops the unfinished file.
         gInterrupted = false;
-        std::signal(SIGINT, onInterrupt);
-        std::signal(SIGTERM, onInterrupt);
+        // The handlers of the whole run (removing unfinished saves) come back after.
+        const auto previousInt = std::signal(SIGINT, onInterrupt);
+        const auto previousTerm = std::signal(SIGTERM, onInterrupt);
         const bool showProgress = ::isatty(2) == 1;
         const JobProgress progress = [&](int done, int total) {
             if (showProgress) std::fprintf(stderr, "\rpage %d of %d", done, total);
@@ -177,8 +178,8 @@ int runPrint(const QStringList& args)
         QString printError;
         const JobResult result =
             writePdf(o.output, o.setup, material, pages, progress, &printError);
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, previousInt);
+        std::signal(SIGTERM, previousTerm);
         if (showProgress) std::fputc('\n', stderr);
         switch (result) {
         case JobResult::Done: return 0;

@@ -71,6 +71,15 @@ void PaintableParams::read(ArchiveReader& ar)
     *this = p;
 }
 
+std::vector<int> shownNumbers(const PaintableParams& options, const std::vector<CFlossColor>& colors)
+{
+    std::vector<int> numbers;
+    if (!options.catalogueNumbers) return numbers;
+    for (size_t i = 0; i < colors.size(); ++i)
+        numbers.push_back(colors[i].catalogNumber > 0 ? colors[i].catalogNumber : int(i) + 1);
+    return numbers;
+}
+
 double patternPixelsPerMm(int dpi, int dotsPerPixel)
 {
     return double(dpi) / (25.4 * std::max(dotsPerPixel, 1));

@@ -20,6 +20,9 @@
 
 #include "doc/settings.h"
 #include "palette/archive.h"
+#include "palette/floss_color.h"
+
+#include <vector>
 
 namespace pigmenta {
 
@@ -51,5 +54,10 @@ struct PaintableParams {
 // Pattern pixels per millimetre on the printed sheet: `dpi` printer dots per
 // inch, `dotsPerPixel` dots per pattern pixel.
 double patternPixelsPerMm(int dpi, int dotsPerPixel);
+
+// The number each paint shows on the pattern and its key, in palette order:
+// with catalogue numbers on, the paint's catalogue number (its position + 1
+// when it has none); otherwise empty, meaning position + 1 for all.
+std::vector<int> shownNumbers(const PaintableParams& options, const std::vector<CFlossColor>& colors);
 
 } // namespace pigmenta

@@ -138,6 +138,10 @@ public:
     // again when the areas or the paint matching change (with the usual
     // question and undo step), drawn again when only the numbers do.
     void SetPaintable(const PaintableParams& options);
+    // Pattern pixels per millimetre of the sheet the pattern is sized for:
+    // the custom printer's resolution, or 600 dots per inch for a default
+    // printer (whose resolution the core does not know).
+    double sheetPixelsPerMm() const;
 
     const Fragment* selection() const { return mSelection.get(); }
     Fragment* selection() { return mSelection.get(); }

@@ -3,7 +3,18 @@
 
 #include "doc/tessel20_doc.h"
 
+#include "print/layout/page_layout.h"
+
 namespace pigmenta {
+
+double CTessel20Doc::sheetPixelsPerMm() const
+{
+    const bool defaultPrinter = mSettings.getInt(CTesselParams::kSection, "USECURPRN", 1) != 0 &&
+                                mHost.defaultPrinterPage().has_value();
+    const int dpi =
+        defaultPrinter ? 600 : resolutionDpi(mSettings.getInt(CTesselParams::kSection, "PRNRES", 2));
+    return patternPixelsPerMm(dpi, mParams.dotsPerPatternPixel());
+}
 
 void CTessel20Doc::SetPaintable(const PaintableParams& options)
 {

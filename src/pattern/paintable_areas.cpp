@@ -142,12 +142,16 @@ std::vector<float> distanceToAreaEdges(const AreaMap& areas)
 
 namespace {
 
-// One round of merging; returns the number of areas that changed paint.
-// Widths are measured only when `measureWidths`: merging only ever grows an
-// area, so an area wide enough once stays so, and the thin ones are gone
-// after the first round.
-int mergeRound(WA& indexMap, const std::vector<std::vector<double>>& paintDistance,
-               const PaintableOptions& options, bool measureWidths)
+struct RoundResult {
+    int changed = 0;        // areas that took a neighbour's paint
+    bool thinGrew = false;  // a thin area joined another thin one: widths to measure again
+};
+
+// One round of merging. Widths are measured only when `measureWidths`:
+// merging only ever grows an area, so one wide enough stays so; only an area
+// made of thin ones joined together can still be too thin.
+RoundResult mergeRound(WA& indexMap, const std::vector<std::vector<double>>& paintDistance,
+                       const PaintableOptions& options, bool measureWidths)
 {
     const AreaMap m = labelAreas(indexMap);
     const int n = m.count();
@@ -170,7 +174,7 @@ int mergeRound(WA& indexMap, const std::vector<std::vector<double>>& paintDistan
         offender[size_t(a)] = double(m.pixels[size_t(a)]) < options.minAreaPixels || thin(a);
         any = any || offender[size_t(a)];
     }
-    if (!any) return 0;
+    if (!any) return RoundResult{};
 
     // Shared edge lengths, kept only where an offender takes part. Edges along
     // one border come in runs of the same pair: they are counted locally and
@@ -214,9 +218,11 @@ int mergeRound(WA& indexMap, const std::vector<std::vector<double>>& paintDistan
     for (int a = 0; a < n; ++a)
         if (offender[size_t(a)]) queue.push({m.pixels[size_t(a)], a});
 
+    bool thinGrew = false;
     const auto join = [&](int32_t from, int32_t into) { // both roots
         sets.attach(from, into);
         size[size_t(into)] += size[size_t(from)];
+        if (thinRoot[size_t(into)]) thinGrew = true;
         thinRoot[size_t(into)] = 0; // measured again next round
         Borders& small = borders[size_t(from)];
         Borders& large = borders[size_t(into)];
@@ -261,7 +267,7 @@ int mergeRound(WA& indexMap, const std::vector<std::vector<double>>& paintDistan
         if (double(size[size_t(best)]) < options.minAreaPixels)
             queue.push({size[size_t(best)], best});
     }
-    if (changed == 0) return 0;
+    if (changed == 0) return RoundResult{};
 
     for (int y = 0; y < H; ++y) {
         const int32_t* row = m.label.data() + size_t(y) * size_t(W);
@@ -269,7 +275,7 @@ int mergeRound(WA& indexMap, const std::vector<std::vector<double>>& paintDistan
         for (int x = 0; x < W; ++x)
             out[x] = uint8_t(paint[size_t(sets.find(row[x]))]);
     }
-    return changed;
+    return RoundResult{changed, thinGrew};
 }
 
 } // namespace
@@ -288,11 +294,13 @@ MergeReport mergeSmallAreas(WA& indexMap, const std::vector<Rgb>& paints,
     for (size_t i = 0; i < lab.size() && i < 256; ++i)
         for (size_t j = 0; j < lab.size() && j < 256; ++j)
             distance[i][j] = distanceOklab(lab[i], lab[j]);
+    bool measureWidths = true;
     while (report.rounds < kMaxMergeRounds) {
         ++report.rounds;
-        const int changed = mergeRound(indexMap, distance, options, report.rounds == 1);
-        report.merged += changed;
-        if (changed == 0) break;
+        const RoundResult round = mergeRound(indexMap, distance, options, measureWidths);
+        report.merged += round.changed;
+        if (round.changed == 0) break;
+        measureWidths = round.thinGrew;
     }
     return report;
 }

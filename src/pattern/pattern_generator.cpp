@@ -70,21 +70,11 @@ GridSize PatternGridSize(const Settings& settings, std::optional<std::pair<int, 
     return GridSize{int(pages * double(dpi) * paper.width), int(pages * double(dpi) * paper.height)};
 }
 
-double PatternGenerator::pixelsPerMm(const CTesselParams& params, DocHost& host) const
-{
-    // A default printer's resolution is not known here; its jobs are drawn
-    // at the printer's own dots, commonly 600 per inch.
-    const bool defaultPrinter =
-        mSettings.getInt(kSection, "USECURPRN", 1) != 0 && host.defaultPrinterPage().has_value();
-    const int dpi = defaultPrinter ? 600 : resolutionDpi(mSettings.getInt(kSection, "PRNRES", 2));
-    return patternPixelsPerMm(dpi, params.dotsPerPatternPixel());
-}
-
 void PatternGenerator::mergeUnpaintableAreas(CTessel20Doc& doc)
 {
     const PaintableParams& p = doc.paintable();
     if (p.minAreaMm2 <= 0 && p.minWidthMm <= 0) return;
-    const double perMm = pixelsPerMm(doc.params(), doc.host());
+    const double perMm = doc.sheetPixelsPerMm();
     std::vector<Rgb> paints;
     for (const CFlossColor& c : doc.params().colors()) paints.push_back(Rgb{c.red, c.green, c.blue});
     mergeSmallAreas(doc.indexMap(), paints,
@@ -265,9 +255,14 @@ bool PatternGenerator::MapToPalette(CTessel20Doc& doc, const Rect& rect)
     WAPIX indexRows(indexMap, 1);
     // One memo-carrying search and correction per core.
     NearestColor nearest[2] = {NearestColor(palette), NearestColor(palette)};
+    // Paintable patterns map by OKLab; the memos (1.25 MiB each) only then.
     const bool oklab = doc.paintable().oklab;
-    const NearestOklab nearestOklab(palette);
-    NearestOklabMemo oklabMemo[2] = {NearestOklabMemo(nearestOklab), NearestOklabMemo(nearestOklab)};
+    const NearestOklab nearestOklab(oklab ? palette : std::vector<Rgb>{});
+    std::vector<NearestOklabMemo> oklabMemo;
+    if (oklab) {
+        oklabMemo.emplace_back(nearestOklab);
+        oklabMemo.emplace_back(nearestOklab);
+    }
     ColorCorrection correction[2] = {ColorCorrection(percent), ColorCorrection(percent)};
     const Rect inside = rect.intersected(converted.rect());
 

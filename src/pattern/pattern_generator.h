@@ -65,8 +65,6 @@ public:
 
 private:
     int colorCorrectionPercent() const;
-    // Pattern pixels per millimetre of the printed sheet.
-    double pixelsPerMm(const CTesselParams& params, DocHost& host) const;
     // After spot removal: areas below the paintable minimum take a neighbour's paint.
     void mergeUnpaintableAreas(CTessel20Doc& doc);
     bool fail(CTessel20Doc& doc, bool toPicture);

@@ -4,7 +4,6 @@
 
 #include "doc/tessel20_doc.h"
 #include "pattern/render_passes.h"
-#include "print/layout/page_layout.h"
 
 #include <cstring>
 
@@ -81,17 +80,8 @@ NumberStyle numberStyle(const CTessel20Doc& doc)
     const PaintableParams& p = doc.paintable();
     NumberStyle style;
     style.everyArea = p.labelEveryArea;
-    if (p.labelRepeatMm > 0) {
-        const int dpi = resolutionDpi(doc.settings().getInt("SETTINGS", "PRNRES", 2));
-        style.repeatPixels =
-            p.labelRepeatMm * patternPixelsPerMm(dpi, doc.params().dotsPerPatternPixel());
-    }
-    if (p.catalogueNumbers) {
-        const std::vector<CFlossColor>& colors = doc.params().colors();
-        for (size_t i = 0; i < colors.size(); ++i)
-            style.shown.push_back(colors[i].catalogNumber > 0 ? colors[i].catalogNumber
-                                                              : int(i) + 1);
-    }
+    if (p.labelRepeatMm > 0) style.repeatPixels = p.labelRepeatMm * doc.sheetPixelsPerMm();
+    style.shown = shownNumbers(p, doc.params().colors());
     return style;
 }
 

@@ -92,13 +92,7 @@ QImage keySymbol(int i, int colorCount, int method, const std::vector<int>& numb
 {
     if (method == 5) {
         // The paint's own number when the pattern shows catalogue numbers.
-        NumberStamp stamp;
-        if (i < int(numbers.size())) {
-            stamp = numberStamp(numbers[size_t(i)]);
-        } else if (const uint8_t* glyph = LoadGlyphResource(kFirstNumberGlyphResource + i)) {
-            stamp.width = kNumberGlyphSize;
-            stamp.pixels.assign(glyph, glyph + kNumberGlyphBytes);
-        }
+        const NumberStamp stamp = numberStamp(i < int(numbers.size()) ? numbers[size_t(i)] : i + 1);
         if (stamp.empty()) return QImage();
         QImage img(stamp.width, kNumberGlyphSize, QImage::Format_Indexed8);
         img.setColorTable(greyRamp());

@@ -10,15 +10,19 @@
 
 namespace pigmenta {
 
-void configurePdf(QPdfWriter& writer, const PdfSetup& setup, const QString& title)
+QPageLayout pdfPageLayout(const PdfSetup& setup)
 {
     const PaperInches paper = paperInches(setup.paper, false);
     const QPageSize size(QSizeF(paper.width, paper.height), QPageSize::Inch, QString(),
                          QPageSize::FuzzyOrientationMatch);
     const QMarginsF margins(setup.marginMm, setup.marginMm, setup.marginMm, setup.marginMm);
-    writer.setPageLayout(
-        QPageLayout(size, setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, margins,
-                    QPageLayout::Millimeter));
+    return QPageLayout(size, setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       margins, QPageLayout::Millimeter);
+}
+
+void configurePdf(QPdfWriter& writer, const PdfSetup& setup, const QString& title)
+{
+    writer.setPageLayout(pdfPageLayout(setup));
     writer.setResolution(setup.dpi);
     writer.setCreator(QStringLiteral("Pigmenta"));
     writer.setTitle(title);

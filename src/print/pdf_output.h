@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class QPageLayout;
 class QPdfWriter;
 
 namespace pigmenta {
@@ -23,6 +24,8 @@ struct PdfSetup {
     double marginMm = 6.35;
 };
 
+// The setup's paper, orientation and margins as a page layout.
+QPageLayout pdfPageLayout(const PdfSetup& setup);
 // Gives a PDF writer the setup's page, margins and resolution.
 void configurePdf(QPdfWriter& writer, const PdfSetup& setup, const QString& title);
 

@@ -26,9 +26,7 @@ PrintMaterial printMaterialOf(const CTessel20Doc& doc)
     m.pattern = doc.paintingPattern();
     m.colors = doc.params().colors();
     m.method = doc.params().tesselMethod();
-    if (doc.paintable().catalogueNumbers)
-        for (const CFlossColor& c : m.colors)
-            m.numbers.push_back(c.catalogNumber > 0 ? c.catalogNumber : int(m.numbers.size()) + 1);
+    m.numbers = shownNumbers(doc.paintable(), m.colors);
     return m;
 }
 
