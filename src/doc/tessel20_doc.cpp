@@ -153,7 +153,9 @@ void CTessel20Doc::EditInitialImage()
         StartEditing();
 }
 
-void CTessel20Doc::Prepare()
+void CTessel20Doc::Prepare() { prepareWith(nullptr); }
+
+void CTessel20Doc::prepareWith(const PaintableParams* options)
 {
     // Some commands make the pattern on the way (a view switch in the
     // standard interface, a new pattern size); without a picture, or while
@@ -162,6 +164,8 @@ void CTessel20Doc::Prepare()
     if (!hasInitial() || mEditing) return;
     if (!confirmReconvert()) return;
     PushProjectUndo();
+    // New options belong to the new pattern: the undo step keeps the old ones.
+    if (options) mPaintable = *options;
     CreatePattern();
     if (!hasConverted()) return;
     mHost.refreshTaskBar();

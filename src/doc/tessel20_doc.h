@@ -262,6 +262,8 @@ private:
     ProjectSnapshot makeSnapshot() const;
     void takeOverSnapshot(ProjectSnapshot&& snapshot);
     bool confirmReconvert();
+    // Prepare, making the pattern with `options` (null: the current ones).
+    void prepareWith(const PaintableParams* options);
     void leavePatternToolContext();
     void armTool(int tool);
     void resetEditing();

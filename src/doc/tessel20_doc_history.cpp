@@ -14,7 +14,8 @@ ProjectSnapshot CTessel20Doc::makeSnapshot() const
                       .indexMap = {},
                       .stage = mStage,
                       .params = mParams,
-                      .origin = mOrigin};
+                      .origin = mOrigin,
+                      .paintable = mPaintable};
     if (hasConverted()) {
         s.converted = mConverted;
         s.pattern = mPattern;
@@ -32,6 +33,7 @@ void CTessel20Doc::takeOverSnapshot(ProjectSnapshot&& s)
     mStage = mConverted.isNull() ? 0 : s.stage;
     mParams.copyFrom(s.params);
     mOrigin = s.origin;
+    mPaintable = s.paintable;
 }
 
 void CTessel20Doc::PushPictureUndo()

@@ -19,25 +19,24 @@ double CTessel20Doc::sheetPixelsPerMm() const
 void CTessel20Doc::SetPaintable(const PaintableParams& options)
 {
     if (options == mPaintable) return;
-    const PaintableParams before = mPaintable;
-    mPaintable = options;
-    mPaintable.writeSettings(mSettings);
-    if (!hasConverted()) return;
+    if (!hasConverted()) {
+        mPaintable = options;
+        mPaintable.writeSettings(mSettings);
+        return;
+    }
     // Areas and paints come from Prepare; numbers only from the renderer.
-    const bool remake = before.minAreaMm2 != options.minAreaMm2 ||
-                        before.minWidthMm != options.minWidthMm || before.oklab != options.oklab;
+    // Either way the undo step keeps the old options with the old pattern.
+    const bool remake = mPaintable.minAreaMm2 != options.minAreaMm2 ||
+                        mPaintable.minWidthMm != options.minWidthMm || mPaintable.oklab != options.oklab;
     if (remake && hasInitial() && !mEditing) {
-        const WA previous = mConverted;
-        Prepare();
-        // Declined, cancelled or failed: the pattern is the old one, and so
-        // are its options.
-        if (!hasConverted() || mConverted.sharesPixelsWith(previous)) {
-            mPaintable = before;
-            mPaintable.writeSettings(mSettings);
-        }
+        prepareWith(&options);
+        // Declined, cancelled or failed: the old pattern and its options stay.
+        if (mPaintable == options) mPaintable.writeSettings(mSettings);
         return;
     }
     PushProjectUndo();
+    mPaintable = options;
+    mPaintable.writeSettings(mSettings);
     if (RenderPattern(mConverted.rect(), false)) {
         setModified();
         mHost.updateAllViews();

@@ -8,6 +8,7 @@
 // of an unchanged picture cost one picture, and only images an operation
 // actually rewrote are new.
 
+#include "doc/paintable_params.h"
 #include "doc/tessel_params.h"
 #include "pattern/imaging/wa.h"
 
@@ -57,6 +58,7 @@ struct ProjectSnapshot {
     int stage = 0;
     CTesselParams params;
     int origin = 0;
+    PaintableParams paintable; // how the pattern's areas and numbers were made
 };
 
 class PictureHistory {

@@ -62,6 +62,42 @@ TEST_F(PaintableProject, NewProjectsTakeTheOptionsFromTheSettings)
     EXPECT_EQ(untouched.getInt("SETTINGS", "MINAREA", -1), -1);
 }
 
+// New options make the pattern again when areas or matching change, draw it
+// again when only the numbers do, and are taken back when the user keeps the
+// old pattern.
+TEST_F(PaintableProject, NewOptionsMakeOrDrawThePatternAgain)
+{
+    prepared();
+    const int creates = pipeline.creates, renders = pipeline.renders;
+
+    PaintableParams numbers;
+    numbers.labelEveryArea = true;
+    doc->SetPaintable(numbers);
+    EXPECT_EQ(pipeline.creates, creates);
+    EXPECT_EQ(pipeline.renders, renders + 1);
+    EXPECT_EQ(settings.getInt("SETTINGS", "LABELALL", 0), 1);
+
+    PaintableParams areas = numbers;
+    areas.minAreaMm2 = 4;
+    doc->SetPaintable(areas); // "reconverted?" answered Yes
+    EXPECT_EQ(pipeline.creates, creates + 1);
+    EXPECT_EQ(doc->paintable(), areas);
+
+    PaintableParams larger = areas;
+    larger.minAreaMm2 = 9;
+    host.answers.push_back(MsgAnswer::No);
+    doc->SetPaintable(larger);
+    EXPECT_EQ(pipeline.creates, creates + 1);
+    EXPECT_EQ(doc->paintable(), areas);
+    EXPECT_EQ(settings.getInt("SETTINGS", "MINAREA", 0), 400);
+
+    // Undo goes back to the pattern and the options it was made with.
+    doc->Undo();
+    EXPECT_EQ(doc->paintable(), numbers);
+    doc->Undo();
+    EXPECT_TRUE(doc->paintable().isDefault());
+}
+
 TEST(NumberStamps, AnyNumberUpToFourDigits)
 {
     const auto inkColumns = [](const NumberStamp& s) {
