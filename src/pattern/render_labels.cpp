@@ -1,8 +1,10 @@
 // Label pass of the pattern renderer: a number in every area, at the point
-// of the area farthest from its edge, repeated along long areas. Replaces
-// the grid pass when the pattern asks for a number in every area.
+// of the area farthest from its edge, repeated along long areas; an area
+// that cannot hold its number gets it nearby with a dotted leader line.
+// Replaces the grid pass when the pattern asks for a number in every area.
 
 #include "doc/doc_host.h"
+#include "pattern/label_layout.h"
 #include "pattern/number_glyphs.h"
 #include "pattern/paintable_areas.h"
 #include "pattern/render_passes.h"
@@ -10,8 +12,28 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 namespace pigmenta {
+
+namespace {
+
+// Where drawNumber puts ink, relative to the point it centres the number on.
+InkBox inkOfNumber(int number)
+{
+    const NumberStamp stamp = numberStamp(number);
+    InkBox box{kNumberGlyphSize, kNumberGlyphSize, -kNumberGlyphSize, -kNumberGlyphSize};
+    for (int j = 0; j < kNumberGlyphSize; ++j)
+        for (int i = 0; i < stamp.width; ++i)
+            if (stamp.pixels[size_t(j) * size_t(stamp.width) + size_t(i)] < 128) {
+                const int x = i - stamp.width / 2, y = j - kNumberGlyphSize / 2;
+                box = InkBox{std::min(box.left, x), std::min(box.bottom, y), std::max(box.right, x),
+                             std::max(box.top, y)};
+            }
+    return box.left > box.right ? InkBox{} : box;
+}
+
+} // namespace
 
 void drawNumber(WA& pattern, int number, int px, int py)
 {
@@ -44,11 +66,22 @@ PassResult labelPass(const RenderJob& job)
         const double repeat = job.numbers ? job.numbers->repeatPixels : 0;
         // Repeats only where a number fits well inside (digits are 7 high).
         const std::vector<AreaLabelPlace> places = placeAreaLabels(areas, distance, repeat, 5.0);
-        const int total = int(places.size());
+        auto numberOf = [&](uint8_t position) {
+            return job.numbers ? job.numbers->numberOf(position) : position + 1;
+        };
+        std::vector<std::optional<InkBox>> inks(256);
+        auto inkOf = [&](uint8_t position) {
+            std::optional<InkBox>& ink = inks[position];
+            if (!ink) ink = inkOfNumber(numberOf(position));
+            return *ink;
+        };
+        const std::vector<LabelSpot> spots = layoutLabels(areas, distance, places, inkOf);
+        const int total = int(spots.size());
         for (int i = 0; i < total; ++i) {
-            const AreaLabelPlace& p = places[size_t(i)];
-            const int number = job.numbers ? job.numbers->numberOf(p.position) : p.position + 1;
-            drawNumber(job.pattern, number, w.x + p.at.x, w.y + p.at.y);
+            const LabelSpot& s = spots[size_t(i)];
+            drawNumber(job.pattern, numberOf(s.position), w.x + s.at.x, w.y + s.at.y);
+            for (const Point& dot : leaderDots(s, inkOf(s.position)))
+                job.pattern.rowWrite(w.y + dot.y)[w.x + dot.x] = kPatternInk;
             if ((i & 255) == 255 && job.host.progressStep(i + 1, total))
                 return PassResult::Cancelled;
         }

@@ -2,6 +2,7 @@
 // small or thin for a brush into the closest neighbour, number positions in
 // every area; and the perceptual colour distances behind them.
 
+#include "pattern/label_layout.h"
 #include "pattern/paintable_areas.h"
 #include "pattern/perceptual_color.h"
 
@@ -185,6 +186,120 @@ TEST(PaintableAreas, LongAreasRepeatTheirNumber)
             const double dx = band[i].x - band[j].x, dy = band[i].y - band[j].y;
             EXPECT_GE(dx * dx + dy * dy, 40.0 * 40.0);
         }
+}
+
+// Number layout: a two-digit number's ink, 9 x 7 pixels around its centre.
+const InkBox kInk{-4, -3, 4, 3};
+
+struct LaidOut {
+    AreaMap areas;
+    std::vector<LabelSpot> spots;
+};
+LaidOut layOut(const std::vector<std::string>& rows, double repeat = 0)
+{
+    LaidOut out{labelAreas(mapOf(rows)), {}};
+    const std::vector<float> distance = distanceToAreaEdges(out.areas);
+    out.spots = layoutLabels(out.areas, distance, placeAreaLabels(out.areas, distance, repeat, 5.0),
+                             [](uint8_t) { return kInk; });
+    return out;
+}
+
+bool inBox(Point p, Point centre, const InkBox& ink, int margin = 0)
+{
+    return p.x >= centre.x + ink.left - margin && p.x <= centre.x + ink.right + margin &&
+           p.y >= centre.y + ink.bottom - margin && p.y <= centre.y + ink.top + margin;
+}
+
+TEST(LabelLayout, EveryAreaGetsOneNumberThatFitsOrALeader)
+{
+    // Two fields split down the middle, with specks of 1 and 2 x 2 pixels
+    // and a strip 2 pixels high: too small for any number.
+    std::vector<std::string> rows(40, std::string(30, '0') + std::string(30, '1'));
+    rows[10][8] = '2';
+    rows[20][40] = rows[20][41] = rows[21][40] = rows[21][41] = '3';
+    for (int x = 5; x < 25; ++x)
+        rows[32][size_t(x)] = rows[33][size_t(x)] = '4';
+    const LaidOut l = layOut(rows);
+    const std::vector<float> distance = distanceToAreaEdges(l.areas);
+    std::vector<int> perArea(size_t(l.areas.count()), 0);
+    for (const LabelSpot& s : l.spots) {
+        ++perArea[size_t(s.area)];
+        const size_t at = size_t(s.at.y) * size_t(l.areas.width) + size_t(s.at.x);
+        const bool small = l.areas.pixels[size_t(s.area)] <= 40;
+        EXPECT_EQ(s.leader, small) << "area of " << l.areas.pixels[size_t(s.area)] << " pixels";
+        // The ink lies in one area, off its edge: the number's own area
+        // without a leader, another one with it.
+        const int32_t host = l.areas.label[at];
+        EXPECT_EQ(host == s.area, !s.leader);
+        for (int y = s.at.y + kInk.bottom; y <= s.at.y + kInk.top; ++y)
+            for (int x = s.at.x + kInk.left; x <= s.at.x + kInk.right; ++x) {
+                const size_t i = size_t(y) * size_t(l.areas.width) + size_t(x);
+                ASSERT_EQ(l.areas.label[i], host);
+                ASSERT_GE(distance[i], 1.0f);
+            }
+        if (!s.leader) continue;
+        // The line starts on the area and is dotted up to the number's paper.
+        const std::vector<Point> dots = leaderDots(s, kInk);
+        ASSERT_FALSE(dots.empty());
+        EXPECT_EQ(l.areas.label[size_t(dots[0].y) * size_t(l.areas.width) + size_t(dots[0].x)], s.area);
+        EXPECT_LE(std::max(std::abs(s.at.x - s.anchor.x), std::abs(s.at.y - s.anchor.y)), kLeaderReach);
+        for (size_t k = 0; k < dots.size(); ++k) {
+            EXPECT_FALSE(inBox(dots[k], s.at, kInk, 1));
+            if (k > 0) {
+                const int gap = std::max(std::abs(dots[k].x - dots[k - 1].x), std::abs(dots[k].y - dots[k - 1].y));
+                EXPECT_EQ(gap, 2);
+            }
+        }
+    }
+    for (int n : perArea)
+        EXPECT_EQ(n, 1);
+}
+
+TEST(LabelLayout, NumbersAndLeadersNeverOverlap)
+{
+    // A row of single-pixel specks 6 apart across one field, below a long
+    // band with repeats: every number wants the same little room.
+    std::vector<std::string> rows(50, std::string(80, '0'));
+    for (int x = 4; x < 78; x += 6)
+        rows[25][size_t(x)] = char('1' + (x / 6) % 2);
+    for (int y = 0; y < 10; ++y)
+        rows[size_t(y)] = std::string(80, '3');
+    const LaidOut l = layOut(rows, 20);
+    // A speck's number that found no room stays on the speck and may be
+    // overlapped; count them, as there must be few.
+    auto stranded = [&](const LabelSpot& s) { return !s.leader && l.areas.pixels[size_t(s.area)] < 40; };
+    int strandedCount = 0, leaders = 0;
+    for (size_t a = 0; a < l.spots.size(); ++a) {
+        const LabelSpot& s = l.spots[a];
+        strandedCount += stranded(s);
+        leaders += s.leader;
+        for (size_t b = 0; b < l.spots.size(); ++b) {
+            const LabelSpot& t = l.spots[b];
+            if (a == b || stranded(s) || stranded(t)) continue;
+            const bool apart = s.at.x + kInk.right < t.at.x + kInk.left || t.at.x + kInk.right < s.at.x + kInk.left ||
+                               s.at.y + kInk.top < t.at.y + kInk.bottom || t.at.y + kInk.top < s.at.y + kInk.bottom;
+            EXPECT_TRUE(apart) << "numbers at " << s.at.x << "," << s.at.y << " and " << t.at.x << "," << t.at.y;
+            for (const Point& dot : leaderDots(t, kInk))
+                EXPECT_FALSE(inBox(dot, s.at, kInk)) << "a leader crosses a number";
+        }
+    }
+    EXPECT_EQ(leaders, 13);
+    EXPECT_EQ(strandedCount, 0);
+}
+
+TEST(LabelLayout, WithoutRoomAnywhereTheNumberStaysOnItsArea)
+{
+    // A checkerboard of 2-pixel squares: no number fits anywhere.
+    std::vector<std::string> rows(12, std::string(12, '0'));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            rows[size_t(y)][size_t(x)] = char('0' + ((x / 2 + y / 2) % 2));
+    const LaidOut l = layOut(rows);
+    ASSERT_EQ(int(l.spots.size()), l.areas.count());
+    for (const LabelSpot& s : l.spots) {
+        EXPECT_FALSE(s.leader);
+        EXPECT_EQ(l.areas.label[size_t(s.at.y) * size_t(l.areas.width) + size_t(s.at.x)], s.area);
+    }
 }
 
 TEST(PerceptualColor, OklabAndCiede2000AgainstReferenceValues)
