@@ -5,6 +5,7 @@
 #include "acquire/image_file.h"
 #include "acquire/picture_transfer.h"
 #include "app/app_commands.h"
+#include "app/dialogs/paintable_dialog.h"
 #include "app/dialogs/pattern_type_dialog.h"
 #include "app/wizard/projects_browser.h"
 #include "app/wizard/wizard.h"
@@ -137,6 +138,12 @@ TEST(Wizard, ThePictureChainEndsInAPattern)
         auto* type = sheet->typePage()->findChild<QComboBox*>();
         ASSERT_NE(type, nullptr);
         type->setCurrentIndex(2); // borders only
+        sheet->tabs()->setCurrentIndex(3);
+        auto* labelAll = sheet->paintablePage()->findChild<QCheckBox*>(QStringLiteral("labelAll"));
+        auto* merge = sheet->paintablePage()->findChild<QCheckBox*>(QStringLiteral("merge"));
+        ASSERT_TRUE(labelAll && merge);
+        labelAll->setChecked(true);
+        merge->setChecked(true);
         click(sheet->finish);
         EXPECT_EQ(wizard.patternSheet(), nullptr);
         ASSERT_TRUE(waitFor([&] { return run.doc().hasConverted(); }));
@@ -146,6 +153,8 @@ TEST(Wizard, ThePictureChainEndsInAPattern)
         EXPECT_EQ(run.doc().params().colorCount(), 6);
         EXPECT_EQ(run.doc().params().tesselMethod(), 0);
         EXPECT_EQ(run.app->store().getInt("SETTINGS", "NEEDEDNUMCOLORS", 0), 6);
+        EXPECT_TRUE(run.doc().paintable().labelEveryArea);
+        EXPECT_EQ(run.doc().paintable().minAreaMm2, PaintableParams::kDefaultMinAreaMm2);
         // The rotation made it through: the pattern is upright.
         EXPECT_GT(run.doc().convertedPicture().height(), run.doc().convertedPicture().width());
     }

@@ -199,7 +199,8 @@ void CWizard::showPatternSettings()
     const CTessel20Doc& doc = *mApp.document();
     const AppSettings& s = mApp.settings();
     const PatternSettingsSheet::Values values{doc.params().neededNumColors(),
-                                              doc.params().tesselMethod(), doc.hasInitial()};
+                                              doc.params().tesselMethod(), doc.hasInitial(),
+                                              doc.paintable()};
     const dialogs::PatternSizeSettings size{s.numPages, s.useCurrentPrinter, s.printerPageSize,
                                             s.printerOrientation, s.printerResolution};
     mSheet = openModal(new PatternSettingsSheet(
@@ -227,6 +228,8 @@ void CWizard::finishPattern(const PatternSettingsSheet::Values& v,
     s.writePatternSize(mApp.store());
 
     doc.params().setNeededNumColors(v.neededColors);
+    // An existing pattern is made or drawn again for new options.
+    doc.SetPaintable(v.paintable);
     if (v.method != doc.params().tesselMethod()) {
         if (doc.hasConverted())
             doc.SetPatternMethod(v.method); // draws the existing pattern again

@@ -1,6 +1,7 @@
 #include "app/wizard/wizard_dialogs.h"
 
 #include "app/dialogs/dialog_parts.h"
+#include "app/dialogs/paintable_dialog.h"
 #include "app/dialogs/pattern_size_dialog.h"
 #include "app/dialogs/pattern_type_dialog.h"
 #include "ui/skinned_buttons.h"
@@ -236,6 +237,9 @@ PatternSettingsSheet::PatternSettingsSheet(const Values& values,
     mType = new dialogs::PatternTypeDialog(values.method, mTabs);
     embed(mType);
     mTabs->addTab(mType, QStringLiteral("Type of pattern"));
+    mPaintable = new dialogs::PaintableDialog(values.paintable, mTabs);
+    embed(mPaintable);
+    mTabs->addTab(mPaintable, QStringLiteral("Paintable"));
     layout->addWidget(mTabs);
 
     finish = wizardButton(QStringLiteral("Finish"), QStringLiteral("finish"), this);
@@ -260,6 +264,7 @@ void PatternSettingsSheet::takePage(int index)
     if (index == 0) mValues.neededColors = mColors->value();
     // Without a picture there is no pattern whose type could change.
     if (index == 2 && mValues.hasPicture) mValues.method = mType->method();
+    if (index == 3) mValues.paintable = mPaintable->options();
 }
 
 PatternSettingsSheet::Values PatternSettingsSheet::values() const

@@ -4,6 +4,8 @@
 // sheet. They only show choices and report them; CWizard does the work. In
 // the graphical interface their buttons are the skinned ones.
 
+#include "doc/paintable_params.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -18,6 +20,7 @@ class QTabWidget;
 namespace pigmenta {
 
 namespace dialogs {
+class PaintableDialog;
 class PatternSizeDialog;
 class PatternTypeDialog;
 struct PatternSizeSettings;
@@ -76,7 +79,7 @@ private:
     std::function<bool(int)> mEnabled;
 };
 
-// The pattern's colours, size and type on three tabs. The pages take their
+// The pattern's colours, size, type and paintable options on four tabs. The pages take their
 // values when left and on Finish.
 class PatternSettingsSheet : public QDialog {
     Q_OBJECT
@@ -85,6 +88,7 @@ public:
         int neededColors = 24;
         int method = 5; // 5 numbers, 2 patterns, 0 borders only
         bool hasPicture = true;
+        PaintableParams paintable;
     };
     PatternSettingsSheet(const Values& values, const dialogs::PatternSizeSettings& size,
                          bool defaultPrinter, bool standardLayout, QWidget* parent);
@@ -95,6 +99,7 @@ public:
     QTabWidget* tabs() const { return mTabs; }
     QSpinBox* colorsSpin() const { return mColors; }
     dialogs::PatternTypeDialog* typePage() const { return mType; }
+    dialogs::PaintableDialog* paintablePage() const { return mPaintable; }
     QPushButton* finish;
     QPushButton* closeButton;
 
@@ -105,6 +110,7 @@ private:
     QSpinBox* mColors;
     dialogs::PatternSizeDialog* mSize;
     dialogs::PatternTypeDialog* mType;
+    dialogs::PaintableDialog* mPaintable;
     Values mValues;
     int mCurrent = 0;
 };
