@@ -1,5 +1,7 @@
 #include "doc/paintable_params.h"
 
+#include "palette/brand_position.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -75,8 +77,13 @@ std::vector<int> shownNumbers(const PaintableParams& options, const std::vector<
 {
     std::vector<int> numbers;
     if (!options.catalogueNumbers) return numbers;
-    for (size_t i = 0; i < colors.size(); ++i)
-        numbers.push_back(colors[i].catalogNumber > 0 ? colors[i].catalogNumber : int(i) + 1);
+    // Numbers the pattern can draw: 1 ... 9999.
+    auto drawable = [](int n) { return n >= 1 && n <= 9999; };
+    for (size_t i = 0; i < colors.size(); ++i) {
+        int n = colors[i].catalogNumber;
+        if (!drawable(n)) n = brandFilePosition(colors[i]);
+        numbers.push_back(drawable(n) ? n : int(i) + 1);
+    }
     return numbers;
 }
 

@@ -56,8 +56,10 @@ struct PaintableParams {
 double patternPixelsPerMm(int dpi, int dotsPerPixel);
 
 // The number each paint shows on the pattern and its key, in palette order:
-// with catalogue numbers on, the paint's catalogue number (its position + 1
-// when it has none); otherwise empty, meaning position + 1 for all.
+// with catalogue numbers on, the paint's catalogue number; for a paint
+// without one (or with one above 9999, which no number stamp can show) its
+// position in its brand file; failing both, its palette position + 1.
+// Otherwise empty, meaning palette position + 1 for all.
 std::vector<int> shownNumbers(const PaintableParams& options, const std::vector<CFlossColor>& colors);
 
 } // namespace pigmenta

@@ -3,6 +3,7 @@
 // paints' own numbers.
 
 #include "doc_fixture.h"
+#include "palette/paint_brand.h"
 #include "pattern/number_glyphs.h"
 #include "pattern/render_pattern.h"
 
@@ -133,6 +134,37 @@ TEST(NumberStamps, AnyNumberUpToFourDigits)
             EXPECT_EQ(s.pixels[size_t(y) * 16 + size_t(11 + i)], NumberGlyph(12)[y * 16 + 9 + i]);
     EXPECT_TRUE(numberStamp(0).empty());
     EXPECT_TRUE(numberStamp(10000).empty());
+}
+
+// Stable numbers: the catalogue number where the brand gives one the pattern
+// can draw, else the paint's place in its brand file, else its palette place.
+TEST(StableNumbers, CatalogueNumberElseBrandFilePositionElsePalettePosition)
+{
+    TempDir dir;
+    const std::string brandFile = dir.write("Mix.dat", "PAINT=Mix\n"
+                                                       "Red,12,200,0,0,\n"
+                                                       "Umber,,120,80,40,\n"
+                                                       "Sky,,120,180,240,\n"
+                                                       "Huge,123456,10,10,10,\n");
+    std::vector<CFlossColor> colors;
+    for (const auto& p : CPaintBrand::Load(brandFile).paints)
+        colors.push_back(*p);
+    CFlossColor stray = colors[1]; // a paint its brand file no longer has
+    stray.name = "Gone";
+    colors.push_back(stray);
+    std::swap(colors[0], colors[2]); // palette order differs from the file's
+
+    PaintableParams options;
+    EXPECT_TRUE(shownNumbers(options, colors).empty());
+    options.catalogueNumbers = true;
+    // Sky (file 3), Umber (file 2), Red (12), Huge (file 4: 123456 is too wide), Gone (palette 5).
+    EXPECT_EQ(shownNumbers(options, colors), (std::vector<int>{3, 2, 12, 4, 5}));
+
+    // An edited brand file moves its paints; the numbers follow the file.
+    dir.write("Mix.dat", "PAINT=Mix\nSky,,120,180,240,\nRed,12,200,0,0,\nUmber,,120,80,40,\n");
+    EXPECT_EQ(shownNumbers(options, colors), (std::vector<int>{1, 3, 12, 4, 5}));
+    std::filesystem::remove(brandFile);
+    EXPECT_EQ(shownNumbers(options, colors), (std::vector<int>{1, 2, 12, 4, 5}));
 }
 
 } // namespace
