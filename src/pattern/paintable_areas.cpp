@@ -116,57 +116,132 @@ AreaMap labelAreas(const WA& indexMap)
     return m;
 }
 
-std::vector<float> distanceToAreaEdges(const AreaMap& areas)
+namespace {
+
+// Distances to area edges over the window `r` of the map, as a W x H matrix
+// of the window's size. Edges are judged against the whole map, so inside
+// the window the values are those of the whole map's transform wherever the
+// nearest edge lies in the window too.
+void distanceInWindow(const AreaMap& areas, const Rect& r, cv::Mat& distance)
 {
     const int W = areas.width, H = areas.height;
-    cv::Mat inside(H, W, CV_8U);
-    for (int y = 0; y < H; ++y) {
+    cv::Mat inside(r.height, r.width, CV_8U);
+    for (int y = r.y; y < r.y + r.height; ++y) {
         const int32_t* row = areas.label.data() + size_t(y) * size_t(W);
         const int32_t* below = y > 0 ? row - W : nullptr;
         const int32_t* above = y + 1 < H ? row + W : nullptr;
-        uint8_t* out = inside.ptr<uint8_t>(y);
-        for (int x = 0; x < W; ++x) {
+        uint8_t* out = inside.ptr<uint8_t>(y - r.y) - r.x;
+        for (int x = r.x; x < r.x + r.width; ++x) {
             const int32_t a = row[x];
             const bool edge = !below || !above || x == 0 || x + 1 == W || row[x - 1] != a ||
                               row[x + 1] != a || below[x] != a || above[x] != a;
             out[x] = edge ? 0 : 1;
         }
     }
-    cv::Mat distance;
     cv::distanceTransform(inside, distance, cv::DIST_L2, cv::DIST_MASK_5, CV_32F);
-    std::vector<float> out(size_t(W) * size_t(H));
-    for (int y = 0; y < H; ++y)
-        std::copy_n(distance.ptr<float>(y), W, out.data() + size_t(y) * size_t(W));
+}
+
+} // namespace
+
+std::vector<float> distanceToAreaEdges(const AreaMap& areas)
+{
+    std::vector<float> out(size_t(areas.width) * size_t(areas.height));
+    if (out.empty()) return out;
+    // The transform writes straight into `out`: a matrix of the right size
+    // and type is used as it is.
+    cv::Mat distance(areas.height, areas.width, CV_32F, out.data());
+    distanceInWindow(areas, Rect{0, 0, areas.width, areas.height}, distance);
+    assert(distance.data == reinterpret_cast<uint8_t*>(out.data()));
     return out;
 }
 
 namespace {
 
 struct RoundResult {
-    int changed = 0;        // areas that took a neighbour's paint
-    bool thinGrew = false;  // a thin area joined another thin one: widths to measure again
+    int changed = 0; // areas that took a neighbour's paint
+    // A pixel of every area made of thin areas joined together: the only
+    // areas whose width can still be too small.
+    std::vector<size_t> grewThin;
 };
 
-// One round of merging. Widths are measured only when `measureWidths`:
-// merging only ever grows an area, so one wide enough stays so; only an area
-// made of thin ones joined together can still be too thin.
+// Which areas to measure the width of: all, or those holding given pixels.
+struct WidthsToMeasure {
+    bool all = true;
+    std::vector<size_t> pixels;
+};
+
+// The widest distance to an edge within each area listed (others 0). For a
+// few areas only their boxes are transformed, grown by a margin so that
+// their own edges, which are always nearer than anything beyond, lie inside.
+std::vector<float> widestDistances(const AreaMap& m, const WidthsToMeasure& which)
+{
+    const int n = m.count();
+    std::vector<float> widest(size_t(n), 0.0f);
+    if (which.all) {
+        const std::vector<float> distance = distanceToAreaEdges(m);
+        for (size_t i = 0; i < distance.size(); ++i)
+            widest[size_t(m.label[i])] = std::max(widest[size_t(m.label[i])], distance[i]);
+        return widest;
+    }
+    if (which.pixels.empty()) return widest;
+    const int W = m.width, H = m.height;
+    std::vector<int> box(size_t(n), -1); // area -> its slot in `boxes`
+    struct Box {
+        int32_t area;
+        int x0, y0, x1, y1; // inclusive
+    };
+    std::vector<Box> boxes;
+    for (const size_t p : which.pixels) {
+        const int32_t a = m.label[p];
+        if (box[size_t(a)] >= 0) continue;
+        box[size_t(a)] = int(boxes.size());
+        boxes.push_back(Box{a, W, H, -1, -1});
+    }
+    for (int y = 0; y < H; ++y) {
+        const int32_t* row = m.label.data() + size_t(y) * size_t(W);
+        for (int x = 0; x < W; ++x) {
+            const int k = box[size_t(row[x])];
+            if (k < 0) continue;
+            Box& b = boxes[size_t(k)];
+            b = Box{b.area, std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+        }
+    }
+    constexpr int kMargin = 3;
+    cv::Mat distance;
+    for (const Box& b : boxes) {
+        const Rect r = Rect::fromEdges(std::max(b.x0 - kMargin, 0), std::max(b.y0 - kMargin, 0),
+                                       std::min(b.x1 + 1 + kMargin, W), std::min(b.y1 + 1 + kMargin, H));
+        distanceInWindow(m, r, distance);
+        float& w = widest[size_t(b.area)];
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            const int32_t* row = m.label.data() + size_t(y) * size_t(W);
+            const float* d = distance.ptr<float>(y - r.y) - r.x;
+            for (int x = r.x; x < r.x + r.width; ++x)
+                if (row[x] == b.area) w = std::max(w, d[x]);
+        }
+    }
+    return widest;
+}
+
+// One round of merging. Merging only ever grows an area, so one wide enough
+// stays so: after the first round only areas made of thin ones joined
+// together are measured again.
 RoundResult mergeRound(WA& indexMap, const std::vector<std::vector<double>>& paintDistance,
-                       const PaintableOptions& options, bool measureWidths)
+                       const PaintableOptions& options, const WidthsToMeasure& measure)
 {
     const AreaMap m = labelAreas(indexMap);
     const int n = m.count();
     const int W = m.width, H = m.height;
 
     std::vector<float> widest;
-    if (measureWidths && options.minWidthPixels > 0) {
-        const std::vector<float> distance = distanceToAreaEdges(m);
-        widest.assign(size_t(n), 0.0f);
-        for (size_t i = 0; i < distance.size(); ++i)
-            widest[size_t(m.label[i])] = std::max(widest[size_t(m.label[i])], distance[i]);
-    }
+    if (options.minWidthPixels > 0) widest = widestDistances(m, measure);
+    std::vector<char> measured(size_t(n), measure.all);
+    for (const size_t p : measure.pixels)
+        measured[size_t(m.label[p])] = 1;
     // An area of widest distance d is about 2 d + 1 pixels across.
     const auto thin = [&](int a) {
-        return !widest.empty() && 2.0 * widest[size_t(a)] + 1.0 < options.minWidthPixels;
+        return !widest.empty() && measured[size_t(a)] &&
+               2.0 * widest[size_t(a)] + 1.0 < options.minWidthPixels;
     };
     std::vector<char> offender(size_t(n), 0);
     bool any = false;
@@ -218,11 +293,13 @@ RoundResult mergeRound(WA& indexMap, const std::vector<std::vector<double>>& pai
     for (int a = 0; a < n; ++a)
         if (offender[size_t(a)]) queue.push({m.pixels[size_t(a)], a});
 
-    bool thinGrew = false;
+    std::vector<char> grewThin(size_t(n), 0); // per root
     const auto join = [&](int32_t from, int32_t into) { // both roots
         sets.attach(from, into);
         size[size_t(into)] += size[size_t(from)];
-        if (thinRoot[size_t(into)]) thinGrew = true;
+        // Only a thin area, or one grown from thin ones, can stay too thin
+        // when it takes another in.
+        grewThin[size_t(into)] = grewThin[size_t(into)] || thinRoot[size_t(into)];
         thinRoot[size_t(into)] = 0; // measured again next round
         Borders& small = borders[size_t(from)];
         Borders& large = borders[size_t(into)];
@@ -269,13 +346,26 @@ RoundResult mergeRound(WA& indexMap, const std::vector<std::vector<double>>& pai
     }
     if (changed == 0) return RoundResult{};
 
+    std::vector<int32_t> rootOf(static_cast<size_t>(n));
+    std::vector<char> wanted(static_cast<size_t>(n), 0); // a root whose pixel is still to record
+    for (int a = 0; a < n; ++a) {
+        rootOf[size_t(a)] = sets.find(a);
+        wanted[size_t(rootOf[size_t(a)])] = grewThin[size_t(rootOf[size_t(a)])];
+    }
+    RoundResult result{changed, {}};
     for (int y = 0; y < H; ++y) {
         const int32_t* row = m.label.data() + size_t(y) * size_t(W);
         uint8_t* out = indexMap.rowWrite(y);
-        for (int x = 0; x < W; ++x)
-            out[x] = uint8_t(paint[size_t(sets.find(row[x]))]);
+        for (int x = 0; x < W; ++x) {
+            const int32_t r = rootOf[size_t(row[x])];
+            out[x] = uint8_t(paint[size_t(r)]);
+            if (wanted[size_t(r)]) {
+                wanted[size_t(r)] = 0;
+                result.grewThin.push_back(size_t(y) * size_t(W) + size_t(x));
+            }
+        }
     }
-    return RoundResult{changed, thinGrew};
+    return result;
 }
 
 } // namespace
@@ -294,13 +384,13 @@ MergeReport mergeSmallAreas(WA& indexMap, const std::vector<Rgb>& paints,
     for (size_t i = 0; i < lab.size() && i < 256; ++i)
         for (size_t j = 0; j < lab.size() && j < 256; ++j)
             distance[i][j] = distanceOklab(lab[i], lab[j]);
-    bool measureWidths = true;
+    WidthsToMeasure measure; // all of them, the first time
     while (report.rounds < kMaxMergeRounds) {
         ++report.rounds;
-        const RoundResult round = mergeRound(indexMap, distance, options, measureWidths);
+        RoundResult round = mergeRound(indexMap, distance, options, measure);
         report.merged += round.changed;
         if (round.changed == 0) break;
-        measureWidths = round.thinGrew;
+        measure = WidthsToMeasure{false, std::move(round.grewThin)};
     }
     return report;
 }

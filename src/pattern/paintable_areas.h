@@ -5,11 +5,13 @@
 // inside every area.
 //
 // Cost: each round of merging is one labelling pass over the index map (runs
-// joined with union-find), one distance transform when a minimum width is
-// set, and one pass collecting the borders of the areas to merge; merging
-// itself works on the region adjacency, never on pixels. Rounds repeat only
-// while merges make new offenders (merged areas grow, so this ends quickly;
-// at most kMaxMergeRounds).
+// joined with union-find), one pass collecting the borders of the areas to
+// merge and one writing the new paints; merging itself works on the region
+// adjacency, never on pixels. With a minimum width the first round adds one
+// distance transform of the whole map; later rounds transform only the boxes
+// of areas made of thin ones joined together (merging only grows an area,
+// so no other can have become thin). Rounds repeat only while merges make new
+// offenders (merged areas grow, so this ends quickly; at most kMaxMergeRounds).
 
 #include "pattern/imaging/geometry.h"
 #include "pattern/imaging/wa.h"

@@ -117,6 +117,35 @@ TEST(PaintableAreas, ThinStripsDissolveEvenWhenLarge)
     EXPECT_EQ(labelAreas(kept).count(), 3);
 }
 
+TEST(PaintableAreas, ThinAreasJoinedTogetherAreMeasuredAgain)
+{
+    // Two one-pixel lines side by side, dark red beside red, in two places
+    // of a blue field; each line is thin, and so are the two together. The
+    // dark red joins the red first (closest paint), and the pair, still too
+    // thin, must go in a later round. A wide red square stays.
+    std::vector<std::string> rows(40, std::string(60, '0'));
+    for (int x = 5; x < 55; ++x) {
+        rows[8][size_t(x)] = '1';
+        rows[9][size_t(x)] = '2';
+        rows[30][size_t(x)] = '2';
+        rows[31][size_t(x)] = '1';
+    }
+    for (int y = 15; y < 25; ++y)
+        for (int x = 20; x < 30; ++x)
+            rows[size_t(y)][size_t(x)] = '1';
+    WA m = mapOf(rows);
+    const MergeReport report = mergeSmallAreas(m, {kBlue, kRed, kDarkRed}, PaintableOptions{4, 5});
+    EXPECT_GE(report.rounds, 2);
+    const AreaMap a = labelAreas(m);
+    ASSERT_EQ(a.count(), 2) << "the lines are gone, the square stays";
+    const std::vector<float> distance = distanceToAreaEdges(a);
+    std::vector<float> widest(2, 0.0f);
+    for (size_t i = 0; i < distance.size(); ++i)
+        widest[size_t(a.label[i])] = std::max(widest[size_t(a.label[i])], distance[i]);
+    for (float w : widest)
+        EXPECT_GE(2.0 * w + 1.0, 5.0);
+}
+
 TEST(PaintableAreas, NoMinimumLeavesTheMapUntouched)
 {
     WA m = mapOf({"0120", "2101", "0012"});
