@@ -9,7 +9,9 @@
 #include "cli/json_writer.h"
 #include "doc/paintable_params.h"
 #include "doc/tessel20_doc.h"
+#include "pattern/label_layout.h"
 #include "pattern/paint_report.h"
+#include "pattern/render_pattern.h"
 
 #include <cstdio>
 
@@ -112,10 +114,40 @@ void writePaintUse(JsonWriter& json, const CTessel20Doc& doc, int dpi, int dots)
             json.value(u.meanDeltaE, 2);
             json.key("delta_e_2000_max");
             json.value(u.maxDeltaE, 2);
+            json.key("delta_e_76_mean");
+            json.value(u.meanDeltaE76, 2);
         }
         json.endObject();
     }
     json.endArray();
+}
+
+// With a number in every area: how many areas hold their number, how many
+// have it outside on a leader line, and how many have no room for it at all.
+void writeNumberCoverage(JsonWriter& json, const CTessel20Doc& doc)
+{
+    if (!doc.hasConverted() || doc.params().tesselMethod() != PATTERN_NUMBERS ||
+        !doc.paintable().labelEveryArea)
+        return;
+    const AreaMap areas = labelAreas(doc.indexMap());
+    const std::vector<float> distance = distanceToAreaEdges(areas);
+    const std::vector<int> shown = shownNumbers(doc.paintable(), doc.params().colors());
+    const auto inkOf = [&](uint8_t p) {
+        return numberInk(p < shown.size() ? shown[p] : p + 1);
+    };
+    const NumberCoverage c = numberCoverage(
+        areas, distance, layoutLabels(areas, distance, placeAreaLabels(areas, distance, 0, 0), inkOf), inkOf);
+    json.key("numbers");
+    json.beginObject();
+    json.key("areas");
+    json.value(c.areas);
+    json.key("inside");
+    json.value(c.inside);
+    json.key("with_leader");
+    json.value(c.leaders);
+    json.key("without_room");
+    json.value(c.withoutRoom);
+    json.endObject();
 }
 
 } // namespace
@@ -125,7 +157,8 @@ int runInfo(const QStringList& args)
     const char* usage = "usage: pigmenta-cli info PROJECT.mop [--dpi 600] [--dots 4]\n"
                         "  prints what a project holds as JSON: its stage, images, paints, and\n"
                         "  per paint its share, area on the sheet (at --dpi and --dots per\n"
-                        "  pattern pixel), areas and colour difference to the picture\n";
+                        "  pattern pixel), areas and colour difference to the picture; with a\n"
+                        "  number in every area, how many areas hold theirs\n";
     if (wantsHelp(args)) return printHelp(usage);
     // The printed size the areas are measured at: dots per inch and dots per
     // pattern pixel (a project does not record its printer).
@@ -175,6 +208,7 @@ int runInfo(const QStringList& args)
         json.value(doc.params().tesselMethod());
         writeColors(json, doc.params());
         writePaintUse(json, doc, dpi, dots);
+        writeNumberCoverage(json, doc);
         const PatternInfo info = doc.patternInfo();
         json.key("used_colors");
         json.value(info.usedColors);

@@ -1,5 +1,7 @@
 #include "pattern/label_layout.h"
 
+#include "pattern/number_glyphs.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -85,6 +87,20 @@ private:
 
 } // namespace
 
+InkBox numberInk(int number)
+{
+    const NumberStamp stamp = numberStamp(number);
+    InkBox box{kNumberGlyphSize, kNumberGlyphSize, -kNumberGlyphSize, -kNumberGlyphSize};
+    for (int j = 0; j < kNumberGlyphSize; ++j)
+        for (int i = 0; i < stamp.width; ++i)
+            if (stamp.pixels[size_t(j) * size_t(stamp.width) + size_t(i)] < 128) {
+                const int x = i - stamp.width / 2, y = j - kNumberGlyphSize / 2;
+                box = InkBox{std::min(box.left, x), std::min(box.bottom, y), std::max(box.right, x),
+                             std::max(box.top, y)};
+            }
+    return box.left > box.right ? InkBox{} : box;
+}
+
 std::vector<LabelSpot> layoutLabels(const AreaMap& areas, const std::vector<float>& distance,
                                     const std::vector<AreaLabelPlace>& places,
                                     const std::function<InkBox(uint8_t position)>& inkOf)
@@ -154,6 +170,25 @@ std::vector<Point> leaderDots(const LabelSpot& spot, const InkBox& ink)
         }
     }
     return dots;
+}
+
+NumberCoverage numberCoverage(const AreaMap& areas, const std::vector<float>& distance,
+                              const std::vector<LabelSpot>& spots,
+                              const std::function<InkBox(uint8_t position)>& inkOf)
+{
+    NumberCoverage c;
+    c.areas = areas.count();
+    std::vector<char> counted(size_t(areas.count()), 0);
+    const Layout free(areas, distance); // nothing taken: does the ink fit where it is?
+    for (const LabelSpot& s : spots) {
+        if (counted[size_t(s.area)]) continue; // a repeat
+        counted[size_t(s.area)] = 1;
+        int32_t host = 0;
+        if (s.leader) ++c.leaders;
+        else if (free.fits(s.at, inkOf(s.position), host) && host == s.area) ++c.inside;
+        else ++c.withoutRoom;
+    }
+    return c;
 }
 
 } // namespace pigmenta

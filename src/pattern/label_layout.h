@@ -35,6 +35,10 @@ struct LabelSpot {
     Point anchor;        // with a leader: the area's pole, where the line ends
 };
 
+// Where the renderer's drawNumber puts the ink of `number` (1 ... 9999),
+// relative to the point it centres the number on; all zero for others.
+InkBox numberInk(int number);
+
 // How far from an area's pole a leader's number may go, in pixels (Chebyshev).
 inline constexpr int kLeaderReach = 24;
 
@@ -52,5 +56,17 @@ std::vector<LabelSpot> layoutLabels(const AreaMap& areas, const std::vector<floa
 // other pixel of the straight line, the anchor included, stopping a pixel
 // short of the number's ink box.
 std::vector<Point> leaderDots(const LabelSpot& spot, const InkBox& ink);
+
+// How the numbers of a layout sit: per area, its own number inside it, or
+// outside with a leader, or on its pole without room (overlapping the edge).
+struct NumberCoverage {
+    int areas = 0;
+    int inside = 0;
+    int leaders = 0;
+    int withoutRoom = 0;
+};
+NumberCoverage numberCoverage(const AreaMap& areas, const std::vector<float>& distance,
+                              const std::vector<LabelSpot>& spots,
+                              const std::function<InkBox(uint8_t position)>& inkOf);
 
 } // namespace pigmenta

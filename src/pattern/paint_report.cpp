@@ -29,8 +29,11 @@ std::vector<PaintUse> paintReport(const WA& indexMap, const WA& picture,
     std::vector<Lab> paintLab;
     for (const Rgb& c : paints)
         paintLab.push_back(toCieLab(c));
-    std::vector<double> sum(uses.size(), 0.0);
-    std::unordered_map<uint32_t, double> memo; // (rgb << 8 | position) -> ΔE
+    std::vector<double> sum(uses.size(), 0.0), sum76(uses.size(), 0.0);
+    struct Difference {
+        double e2000, e76;
+    };
+    std::unordered_map<uint32_t, Difference> memo; // (rgb << 8 | position) -> ΔE
     for (int y = 0; y < indexMap.height(); ++y) {
         const uint8_t* idx = indexMap.row(y);
         const uint8_t* bgr = picture.row(y);
@@ -41,14 +44,21 @@ std::vector<PaintUse> paintReport(const WA& indexMap, const WA& picture,
             const uint32_t key = (uint32_t(c.red) << 24) | (uint32_t(c.green) << 16) |
                                  (uint32_t(c.blue) << 8) | uint32_t(p);
             auto it = memo.find(key);
-            if (it == memo.end())
-                it = memo.emplace(key, deltaE2000(toCieLab(c), paintLab[p])).first;
-            sum[p] += it->second;
-            uses[p].maxDeltaE = std::max(uses[p].maxDeltaE, it->second);
+            if (it == memo.end()) {
+                const Lab lab = toCieLab(c);
+                it = memo.emplace(key, Difference{deltaE2000(lab, paintLab[p]), deltaE76(lab, paintLab[p])})
+                         .first;
+            }
+            sum[p] += it->second.e2000;
+            sum76[p] += it->second.e76;
+            uses[p].maxDeltaE = std::max(uses[p].maxDeltaE, it->second.e2000);
         }
     }
     for (size_t p = 0; p < uses.size(); ++p)
-        if (uses[p].pixels > 0) uses[p].meanDeltaE = sum[p] / double(uses[p].pixels);
+        if (uses[p].pixels > 0) {
+            uses[p].meanDeltaE = sum[p] / double(uses[p].pixels);
+            uses[p].meanDeltaE76 = sum76[p] / double(uses[p].pixels);
+        }
     return uses;
 }
 

@@ -16,25 +16,6 @@
 
 namespace pigmenta {
 
-namespace {
-
-// Where drawNumber puts ink, relative to the point it centres the number on.
-InkBox inkOfNumber(int number)
-{
-    const NumberStamp stamp = numberStamp(number);
-    InkBox box{kNumberGlyphSize, kNumberGlyphSize, -kNumberGlyphSize, -kNumberGlyphSize};
-    for (int j = 0; j < kNumberGlyphSize; ++j)
-        for (int i = 0; i < stamp.width; ++i)
-            if (stamp.pixels[size_t(j) * size_t(stamp.width) + size_t(i)] < 128) {
-                const int x = i - stamp.width / 2, y = j - kNumberGlyphSize / 2;
-                box = InkBox{std::min(box.left, x), std::min(box.bottom, y), std::max(box.right, x),
-                             std::max(box.top, y)};
-            }
-    return box.left > box.right ? InkBox{} : box;
-}
-
-} // namespace
-
 void drawNumber(WA& pattern, int number, int px, int py)
 {
     const NumberStamp stamp = numberStamp(number);
@@ -72,7 +53,7 @@ PassResult labelPass(const RenderJob& job)
         std::vector<std::optional<InkBox>> inks(256);
         auto inkOf = [&](uint8_t position) {
             std::optional<InkBox>& ink = inks[position];
-            if (!ink) ink = inkOfNumber(numberOf(position));
+            if (!ink) ink = numberInk(numberOf(position));
             return *ink;
         };
         const std::vector<LabelSpot> spots = layoutLabels(areas, distance, places, inkOf);

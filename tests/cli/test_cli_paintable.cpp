@@ -42,9 +42,21 @@ TEST(CliPaintable, NoAreaBelowTheMinimumAndFarFewerAreas)
     double areasBefore = 0, areasAfter = 0;
     for (double a : numbersAfter(before.out, "areas"))
         areasBefore += a;
-    for (double a : numbersAfter(after.out, "areas"))
+    // Per paint, then once more for the numbers: every area holds its own
+    // number or has it on a leader line.
+    std::vector<double> areas = numbersAfter(after.out, "areas");
+    ASSERT_GE(areas.size(), 2u);
+    const double numbered = areas.back();
+    areas.pop_back();
+    for (double a : areas)
         areasAfter += a;
     EXPECT_GT(areasBefore, 5 * areasAfter);
+    EXPECT_EQ(numbered, areasAfter);
+    const double inside = numbersAfter(after.out, "inside").at(0);
+    const double leaders = numbersAfter(after.out, "with_leader").at(0);
+    EXPECT_EQ(numbersAfter(after.out, "without_room").at(0), 0) << after.out;
+    EXPECT_EQ(inside + leaders, numbered);
+    EXPECT_GT(inside, leaders);
     const std::vector<double> smallest = numbersAfter(after.out, "smallest_area_mm2");
     std::vector<double> pixels = numbersAfter(after.out, "pixels");
     ASSERT_EQ(smallest.size(), pixels.size());
@@ -53,8 +65,20 @@ TEST(CliPaintable, NoAreaBelowTheMinimumAndFarFewerAreas)
             EXPECT_GE(smallest[i], 4.0) << after.out;
         }
     }
-    // Colour differences are reported per paint.
+    // Colour differences are reported per paint; merging costs little of
+    // the likeness to the photo (CIE76, weighted by pixels).
     EXPECT_EQ(numbersAfter(after.out, "delta_e_2000_mean").size(), pixels.size());
+    const auto meanDistance = [](const std::string& out) {
+        const std::vector<double> px = numbersAfter(out, "pixels"), e = numbersAfter(out, "delta_e_76_mean");
+        double sum = 0, total = 0;
+        for (size_t i = 0; i < px.size() && i < e.size(); ++i) {
+            sum += px[i] * e[i];
+            total += px[i];
+        }
+        return sum / total;
+    };
+    EXPECT_LE(meanDistance(after.out), 1.10 * meanDistance(before.out));
+    EXPECT_EQ(before.out.find("\"numbers\""), std::string::npos) << "no count without the option";
 }
 
 TEST(CliPaintable, BadValuesAreRefused)
