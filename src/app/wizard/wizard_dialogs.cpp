@@ -219,6 +219,7 @@ PatternSettingsSheet::PatternSettingsSheet(const Values& values,
     // The graphical interface shows its pages as flat sheets under plain
     // tabs, the standard one as framed pages.
     mTabs->setDocumentMode(!standardLayout);
+    mTabs->setUsesScrollButtons(false); // the sheet grows to show every tab
     auto* colors = new QWidget(mTabs);
     auto* colorsForm = new QFormLayout(colors);
     colorsForm->addRow(introLabel(QStringLiteral("How many paint colors the pattern uses. The "
