@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pigmenta::test {
@@ -34,18 +35,24 @@ inline bool waitFor(const std::function<bool()>& done)
 
 class ProgramRun {
 public:
-    explicit ProgramRun(const TempDir& dir, int interfaceChoice = 0, bool wizardOnStart = false)
+    // `interfaceChoice`: the answer to the first-start question (none: the
+    // question is declined).
+    explicit ProgramRun(const TempDir& dir, std::optional<int> interfaceChoice = 0,
+                        bool wizardOnStart = false, bool splash = false)
         : mDir(dir)
     {
         AppEnvironment env;
         env.settingsFile = QString::fromStdString(dir.file("settings.ini"));
         env.appDir = QString::fromStdString(dir.path());
         env.brandDir = QStringLiteral(PIGMENTA_BRANDS_DIR);
-        env.splash = false;
+        env.splash = splash;
         env.wizardOnStart = wizardOnStart;
         env.clock = [this] { return now; };
         app = std::make_unique<CPatternApp>(env);
-        app->interfaceChooser = [interfaceChoice] { return std::optional<int>(interfaceChoice); };
+        app->interfaceChooser = [this, interfaceChoice] {
+            ++interfaceAsked;
+            return interfaceChoice;
+        };
         app->messageHook = [this](const QString& text, unsigned) {
             messages.push_back(text);
             return answer;
@@ -73,6 +80,7 @@ public:
     std::vector<QString> messages;
     int answer = 6;       // Yes
     qint64 now = 1000000; // the autosave clock, in milliseconds
+    int interfaceAsked = 0;
     bool started = false;
 
 private:

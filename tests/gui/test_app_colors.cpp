@@ -14,6 +14,7 @@
 #include "app/main_frame.h"
 #include "app/pattern_app.h"
 #include "app/qt_doc_host.h"
+#include "app_run.h"
 #include "temp_dir.h"
 #include "test_dialogs_driver.h"
 #include "ui/color_swatch.h"
@@ -37,24 +38,14 @@ using pigmenta::test::TempDir;
 
 namespace {
 
+// The folder comes first, so that it exists before the program that uses it.
+struct OwnDir {
+    TempDir dir;
+};
+
 // The program over a temporary folder with a pattern made from a gradient.
-struct ColorsRun {
-    explicit ColorsRun(int interfaceChoice)
-    {
-        AppEnvironment env;
-        env.settingsFile = QString::fromStdString(dir.file("settings.ini"));
-        env.appDir = QString::fromStdString(dir.path());
-        env.brandDir = QStringLiteral(PIGMENTA_BRANDS_DIR);
-        env.splash = false;
-        app = std::make_unique<CPatternApp>(env);
-        app->interfaceChooser = [interfaceChoice] { return std::optional<int>(interfaceChoice); };
-        app->messageHook = [](const QString&, unsigned) { return 6; }; // Yes
-        started = app->start({QStringLiteral("pigmenta")});
-    }
-    ~ColorsRun()
-    {
-        if (started) app->exit();
-    }
+struct ColorsRun : OwnDir, pigmenta::test::ProgramRun {
+    explicit ColorsRun(int interfaceChoice) : ProgramRun(dir, interfaceChoice) { start(); }
     bool makePattern()
     {
         QImage img(160, 100, QImage::Format_RGB888);
@@ -67,12 +58,6 @@ struct ColorsRun {
         frame().runCommand(doc().isEditing() ? int(cmd::StagePattern) : int(cmd::Prepare));
         return doc().hasConverted() && !doc().isEditing();
     }
-    CMainFrame& frame() { return *app->frame(); }
-    CTessel20Doc& doc() { return *app->document(); }
-
-    TempDir dir;
-    std::unique_ptr<CPatternApp> app;
-    bool started = false;
 };
 
 } // namespace

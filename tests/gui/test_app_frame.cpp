@@ -14,6 +14,7 @@
 #include "app/main_frame.h"
 #include "app/pattern_app.h"
 #include "app/progress_window.h"
+#include "app_run.h"
 #include "temp_dir.h"
 #include "test_dialogs_driver.h"
 #include "ui/skin_bar.h"
@@ -49,54 +50,11 @@
 #include <set>
 
 using namespace pigmenta;
+using pigmenta::test::ProgramRun;
+using pigmenta::test::q;
 using pigmenta::test::TempDir;
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-struct Messages {
-    std::vector<QString> texts;
-    int answer = 6; // Yes
-};
-
-// One program run over a temporary folder.
-class AppRun {
-public:
-    AppRun(const TempDir& dir, std::optional<int> interfaceChoice = 0, bool splash = false)
-    {
-        AppEnvironment env;
-        env.settingsFile = q(dir.file("settings.ini"));
-        env.appDir = q(dir.path());
-        env.brandDir = QStringLiteral(PIGMENTA_BRANDS_DIR);
-        env.splash = splash;
-        app = std::make_unique<CPatternApp>(env);
-        app->interfaceChooser = [this, interfaceChoice] {
-            ++interfaceAsked;
-            return interfaceChoice;
-        };
-        app->messageHook = [this](const QString& text, unsigned) {
-            messages.texts.push_back(text);
-            return messages.answer;
-        };
-    }
-    ~AppRun()
-    {
-        if (started) app->exit();
-    }
-    bool start(QStringList extra = {})
-    {
-        started = app->start(QStringList{QStringLiteral("pigmenta")} + extra);
-        return started;
-    }
-    CMainFrame& frame() { return *app->frame(); }
-    CTessel20Doc& doc() { return *app->document(); }
-
-    std::unique_ptr<CPatternApp> app;
-    Messages messages;
-    int interfaceAsked = 0;
-    bool started = false;
-};
 
 WA samplePicture(int w = 320, int h = 200)
 {
@@ -112,7 +70,7 @@ WA samplePicture(int w = 320, int h = 200)
 std::string savedProject(const TempDir& dir, bool prepared)
 {
     const std::string project = dir.file("cat.mop");
-    AppRun run(dir);
+    ProgramRun run(dir);
     EXPECT_TRUE(run.start());
     EXPECT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("cat.png")));
     if (prepared) run.doc().OnCommand(cmd::Prepare);
@@ -128,7 +86,7 @@ TEST(AppStart, FirstStartAsksForTheInterfaceAndWritesTheSettingsAtExit)
 {
     TempDir dir;
     {
-        AppRun run(dir, 0, true);
+        ProgramRun run(dir, 0, false, true);
         ASSERT_TRUE(run.start());
         EXPECT_EQ(run.interfaceAsked, 1);
         EXPECT_TRUE(run.app->splashShown());
@@ -144,7 +102,7 @@ TEST(AppStart, FirstStartAsksForTheInterfaceAndWritesTheSettingsAtExit)
     EXPECT_EQ(ini.value(QStringLiteral("PATHS/PROJECTS")).toString(), q(dir.path() + "/Projects"));
 
     // The second start does not ask again.
-    AppRun again(dir, std::nullopt);
+    ProgramRun again(dir, std::nullopt);
     ASSERT_TRUE(again.start());
     EXPECT_EQ(again.interfaceAsked, 0);
 }
@@ -152,7 +110,7 @@ TEST(AppStart, FirstStartAsksForTheInterfaceAndWritesTheSettingsAtExit)
 TEST(AppStart, CancellingTheInterfaceChoiceEndsTheStart)
 {
     TempDir dir;
-    AppRun run(dir, std::nullopt);
+    ProgramRun run(dir, std::nullopt);
     EXPECT_FALSE(run.start());
     EXPECT_EQ(run.interfaceAsked, 1);
 }
@@ -161,7 +119,7 @@ TEST(AppStart, AProjectOnTheCommandLineOpensWithoutSplashOrWizard)
 {
     TempDir dir;
     const std::string project = savedProject(dir, false);
-    AppRun run(dir, std::nullopt, true);
+    ProgramRun run(dir, std::nullopt, false, true);
     ASSERT_TRUE(run.start({q(project)}));
     EXPECT_FALSE(run.app->splashShown());
     EXPECT_FALSE(run.app->wizardSent());
@@ -170,10 +128,10 @@ TEST(AppStart, AProjectOnTheCommandLineOpensWithoutSplashOrWizard)
     EXPECT_TRUE(run.frame().action(cmd::ZoomIn)->isEnabled());
 
     // A project that cannot be opened ends the start with a message.
-    AppRun bad(dir, std::nullopt);
+    ProgramRun bad(dir, std::nullopt);
     EXPECT_FALSE(bad.start({q(dir.file("missing.mop"))}));
-    ASSERT_EQ(bad.messages.texts.size(), 1u);
-    EXPECT_TRUE(bad.messages.texts[0].contains(QStringLiteral("missing.mop"))); // names the file
+    ASSERT_EQ(bad.messages.size(), 1u);
+    EXPECT_TRUE(bad.messages[0].contains(QStringLiteral("missing.mop"))); // names the file
 }
 
 // A prepared project given on the command line shows its pattern, and the
@@ -182,7 +140,7 @@ TEST(AppStart, APreparedProjectFromTheCommandLineMarksItsStage)
 {
     TempDir dir;
     const std::string project = savedProject(dir, true);
-    AppRun run(dir, std::nullopt);
+    ProgramRun run(dir, std::nullopt);
     ASSERT_TRUE(run.start({q(project)}));
     EXPECT_EQ(run.frame().currentToolSet(), 5); // "Make your pattern"
 }
@@ -192,23 +150,23 @@ TEST(AppStart, APreparedProjectFromTheCommandLineMarksItsStage)
 TEST(AppFrame, ClosingWithAPastedPictureAsks)
 {
     TempDir dir;
-    AppRun run(dir);
+    ProgramRun run(dir);
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_CLIPBOARD, std::string()));
-    run.messages.texts.clear();
-    run.messages.answer = 2; // Cancel
+    run.messages.clear();
+    run.answer = 2; // Cancel
     EXPECT_FALSE(run.frame().close());
-    ASSERT_EQ(run.messages.texts.size(), 1u);
-    EXPECT_TRUE(run.messages.texts[0].startsWith(QStringLiteral("Save changes to ")));
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_TRUE(run.messages[0].startsWith(QStringLiteral("Save changes to ")));
     EXPECT_TRUE(run.doc().hasInitial());
-    run.messages.answer = 7; // No: the test's own end closes without asking again
+    run.answer = 7; // No: the test's own end closes without asking again
     run.doc().setModified(false);
 }
 
 TEST(AppFrame, BothInterfaceModesShowTheirOwnBars)
 {
     TempDir dir;
-    AppRun run(dir, 0);
+    ProgramRun run(dir, 0);
     ASSERT_TRUE(run.start());
     CMainFrame& f = run.frame();
     struct Case {
@@ -238,7 +196,7 @@ TEST(AppFrame, BothInterfaceModesShowTheirOwnBars)
 TEST(AppFrame, MenuAndToolbarTogglesNeverLeaveBothOff)
 {
     TempDir dir;
-    AppRun run(dir, 0);
+    ProgramRun run(dir, 0);
     ASSERT_TRUE(run.start());
     AppSettings& s = run.app->settings();
     run.frame().runCommand(cmd::ShowHideToolbars); // graph off, menu stays on
@@ -261,7 +219,7 @@ TEST(AppFrame, MenuAndToolbarTogglesNeverLeaveBothOff)
 TEST(AppFrame, SelectStageDoesNothingWithoutTheGraphicBars)
 {
     TempDir dir;
-    AppRun run(dir, 0);
+    ProgramRun run(dir, 0);
     ASSERT_TRUE(run.start());
     run.app->settings().graph = 0;
     run.frame().applyInterfaceMode();
@@ -274,7 +232,7 @@ TEST(AppFrame, SelectStageDoesNothingWithoutTheGraphicBars)
 TEST(AppFrame, CommandsFollowTheDocumentFromPictureToPattern)
 {
     TempDir dir;
-    AppRun run(dir, 1); // standard interface: menus and toolbars
+    ProgramRun run(dir, 1); // standard interface: menus and toolbars
     ASSERT_TRUE(run.start());
     CMainFrame& f = run.frame();
     for (int id : std::initializer_list<int>{cmd::Prepare, cmd::ZoomIn, cmd::ViewConverted, cmd::SavePatternAs})
@@ -320,7 +278,7 @@ TEST(AppFrame, CommandsFollowTheDocumentFromPictureToPattern)
 TEST(AppFrame, EditingFromThePatternFitsBelowThePictureToolbar)
 {
     TempDir dir;
-    AppRun run(dir, 1);
+    ProgramRun run(dir, 1);
     ASSERT_TRUE(run.start());
     CMainFrame& f = run.frame();
     f.resize(900, 600);
@@ -344,7 +302,7 @@ TEST(AppFrame, EditingFromThePatternFitsBelowThePictureToolbar)
 TEST(AppFrame, MorePagesMakeALargerPattern)
 {
     TempDir dir;
-    AppRun run(dir, 1);
+    ProgramRun run(dir, 1);
     ASSERT_TRUE(run.start());
     CMainFrame& f = run.frame();
     ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(400, 300), ORIGIN_FILE, dir.file("p.png")));
@@ -360,9 +318,9 @@ TEST(AppFrame, MorePagesMakeALargerPattern)
         d->findChild<QComboBox*>(QStringLiteral("pages"))->setCurrentIndex(1); // 2x2
         test::clickButton(d, QDialogButtonBox::Ok);
     });
-    run.messages.texts.clear();
+    run.messages.clear();
     f.action(cmd::PatternSize)->trigger();
-    EXPECT_EQ(run.messages.texts.size(), 1u); // "Your work will be reconverted!..."
+    EXPECT_EQ(run.messages.size(), 1u); // "Your work will be reconverted!..."
     EXPECT_EQ(run.app->settings().numPages, 1);
     EXPECT_EQ(run.app->store().getInt("SETTINGS", "NUMPAGES", 0), 1);
     ASSERT_TRUE(run.doc().hasConverted());
@@ -373,16 +331,16 @@ TEST(AppFrame, MorePagesMakeALargerPattern)
         d->findChild<QComboBox*>(QStringLiteral("pages"))->setCurrentIndex(2);
         test::clickButton(d, QDialogButtonBox::Cancel);
     });
-    run.messages.texts.clear();
+    run.messages.clear();
     f.action(cmd::PatternSize)->trigger();
-    EXPECT_TRUE(run.messages.texts.empty());
+    EXPECT_TRUE(run.messages.empty());
     EXPECT_EQ(run.app->settings().numPages, 1);
 }
 
 TEST(AppFrame, StageButtonsDriveTheDocumentInTheGraphicalInterface)
 {
     TempDir dir;
-    AppRun run(dir, 0);
+    ProgramRun run(dir, 0);
     ASSERT_TRUE(run.start());
     CMainFrame& f = run.frame();
     EXPECT_EQ(f.stageBar()->buttonIds().size(), 5u);
@@ -421,7 +379,7 @@ TEST(AppFrame, ADroppedProjectOpensAndADroppedPictureDoesNot)
 {
     TempDir dir;
     const std::string project = dir.file("dropped.mop");
-    AppRun run(dir, 1);
+    ProgramRun run(dir, 1);
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
     std::string error;
@@ -442,7 +400,7 @@ TEST(AppFrame, ADroppedProjectOpensAndADroppedPictureDoesNot)
     run.frame().openDropped(both.urls());
     EXPECT_EQ(run.doc().pathName(), project);
     EXPECT_TRUE(run.doc().hasInitial());
-    EXPECT_TRUE(run.messages.texts.empty());
+    EXPECT_TRUE(run.messages.empty());
 }
 
 TEST(ProgressStep, EscapeCancelsWhileAPercentageShows)
@@ -525,7 +483,7 @@ TEST(AppStart, ExportFoldersChosenDuringTheRunAreStoredAtExit)
     const std::string elsewhere = dir.file("exports");
     std::filesystem::create_directories(elsewhere);
     {
-        AppRun run(dir, 1);
+        ProgramRun run(dir, 1);
         ASSERT_TRUE(run.start());
         ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
         run.frame().runCommand(cmd::Prepare);
@@ -547,7 +505,7 @@ TEST(AppWalkthrough, PhotoToPatternInBothModes)
 {
     TempDir dir;
     const QString shots = qEnvironmentVariable("PIGMENTA_SHOTS");
-    AppRun run(dir, 0);
+    ProgramRun run(dir, 0);
     ASSERT_TRUE(run.start());
     CMainFrame& f = run.frame();
     f.resize(1280, 800);
@@ -616,7 +574,7 @@ TEST(CommandTable, EveryBarButtonHasItsTextAndPrompt)
 TEST(AppFrame, GraphicalStatusBarFollowsTheMouse)
 {
     TempDir dir;
-    AppRun run(dir, 0);
+    ProgramRun run(dir, 0);
     ASSERT_TRUE(run.start());
     CMainFrame& f = run.frame();
     f.taskBar()->finishAnimation();
@@ -644,7 +602,7 @@ TEST(AppFrame, GraphicalStatusBarFollowsTheMouse)
 TEST(AppFrame, EscapeDuringPrepareRollsTheProjectBack)
 {
     TempDir dir;
-    AppRun run(dir, 1);
+    ProgramRun run(dir, 1);
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(1600, 1200), ORIGIN_FILE, dir.file("p.png")));
     run.frame().refreshCommandStates();
@@ -667,7 +625,7 @@ TEST(AppFrame, EscapeDuringPrepareRollsTheProjectBack)
 TEST(AppFrame, DialogButtonsFollowTheInterface)
 {
     TempDir dir;
-    AppRun run(dir, 0);
+    ProgramRun run(dir, 0);
     ASSERT_TRUE(run.start());
     for (int standard : {0, 1}) {
         run.app->settings().winInterface = standard;
@@ -745,7 +703,7 @@ TEST(AppFrame, ASavedProjectJoinsTheRecentList)
 {
     TempDir dir;
     const std::string project = dir.file("kept.mop");
-    AppRun run(dir, 1);
+    ProgramRun run(dir, 1);
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
     std::string error;
@@ -761,7 +719,7 @@ TEST(AppFrame, ASavedProjectJoinsTheRecentList)
 TEST(AppFrame, SelectRegionWindowTakesTheViewsGesturesUntilADrawingToolIsChosen)
 {
     TempDir dir;
-    AppRun run(dir, 1);
+    ProgramRun run(dir, 1);
     ASSERT_TRUE(run.start());
     CMainFrame& f = run.frame();
     EXPECT_FALSE(f.action(cmd::SelectRegion)->isEnabled());
@@ -795,7 +753,7 @@ TEST(AppFrame, SelectRegionWindowTakesTheViewsGesturesUntilADrawingToolIsChosen)
 TEST(AppFrame, NavigatorCommandTogglesTheWindowAndKeepsItsPlace)
 {
     TempDir dir;
-    AppRun run(dir, 1);
+    ProgramRun run(dir, 1);
     ASSERT_TRUE(run.start());
     CMainFrame& f = run.frame();
     ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
@@ -819,7 +777,7 @@ TEST(AppFrame, NavigatorCommandTogglesTheWindowAndKeepsItsPlace)
 TEST(AppFrame, InsertPictureReadsTheChosenFileIntoTheSelectionOrSaysWhyNot)
 {
     TempDir dir;
-    AppRun run(dir, 1);
+    ProgramRun run(dir, 1);
     ASSERT_TRUE(run.start());
     CMainFrame& f = run.frame();
     ASSERT_TRUE(run.doc().ReplacePicture(samplePicture(), ORIGIN_FILE, dir.file("p.png")));
