@@ -2,7 +2,6 @@
 // of the area farthest from its edge, repeated along long areas. Replaces
 // the grid pass when the pattern asks for a number in every area.
 
-#include "doc/doc_host.h"
 #include "pattern/number_glyphs.h"
 #include "pattern/paintable_areas.h"
 #include "pattern/render_passes.h"
@@ -49,7 +48,7 @@ PassResult labelPass(const RenderJob& job)
             const AreaLabelPlace& p = places[size_t(i)];
             const int number = job.numbers ? job.numbers->numberOf(p.position) : p.position + 1;
             drawNumber(job.pattern, number, w.x + p.at.x, w.y + p.at.y);
-            if ((i & 255) == 255 && job.host.progressStep(i + 1, total))
+            if ((i & 255) == 255 && job.progress.step(i + 1, total))
                 return PassResult::Cancelled;
         }
     } catch (const std::bad_alloc&) {

@@ -2,6 +2,7 @@
 // when on, read back, skipped when foreign; catalogue numbers drawn as the
 // paints' own numbers.
 
+#include "doc/doc_pattern_pipeline.h"
 #include "doc_fixture.h"
 #include "pattern/number_glyphs.h"
 #include "pattern/render_pattern.h"
