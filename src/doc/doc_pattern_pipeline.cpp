@@ -44,6 +44,16 @@ private:
     DocHost& mHost;
 };
 
+// The smallest paintable area and width in pattern pixels. The sheet's scale
+// (and so the printer) is only asked for when areas may merge.
+PaintableOptions paintableOptions(const CTessel20Doc& doc)
+{
+    const PaintableParams& p = doc.paintable();
+    if (p.minAreaMm2 <= 0 && p.minWidthMm <= 0) return {};
+    const double perMm = doc.sheetPixelsPerMm();
+    return PaintableOptions{p.minAreaMm2 * perMm * perMm, p.minWidthMm * perMm};
+}
+
 std::vector<Rgb> paintColors(const CTesselParams& params)
 {
     std::vector<Rgb> paints;
@@ -119,14 +129,7 @@ PatternParams DocPatternPipeline::patternParams(const CTessel20Doc& doc) const
     PatternParams out;
     out.paints = paintColors(doc.params());
     out.colorCorrectionPercent = colorCorrectionPercent();
-    const PaintableParams& p = doc.paintable();
-    out.oklab = p.oklab;
-    // The sheet's scale only matters (and the printer is only asked) when
-    // areas may merge.
-    if (p.minAreaMm2 > 0 || p.minWidthMm > 0) {
-        const double perMm = doc.sheetPixelsPerMm();
-        out.paintable = PaintableOptions{p.minAreaMm2 * perMm * perMm, p.minWidthMm * perMm};
-    }
+    out.oklab = doc.paintable().oklab;
     return out;
 }
 
@@ -269,7 +272,9 @@ bool DocPatternPipeline::RemoveSpots(CTessel20Doc& doc)
     {
         StageClock clock(mTimings.spots);
         HostProgress progress(doc.host());
-        if (!mGenerator.RemoveSpots(indexMap, doc.convertedPicture(), patternParams(doc), progress))
+        PatternParams params = patternParams(doc);
+        params.paintable = paintableOptions(doc);
+        if (!mGenerator.RemoveSpots(indexMap, doc.convertedPicture(), params, progress))
             return fail(doc, true);
     }
     StageClock clock(mTimings.render);

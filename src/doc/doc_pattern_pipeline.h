@@ -61,7 +61,8 @@ public:
 
 private:
     int colorCorrectionPercent() const;
-    // What the generator reads of the document: paints, correction, options.
+    // What the generator reads of the document: paints, correction, OKLab
+    // (the paintable sizes are RemoveSpots' own).
     PatternParams patternParams(const CTessel20Doc& doc) const;
     bool fail(CTessel20Doc& doc, bool toPicture);
 
