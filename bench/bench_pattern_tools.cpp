@@ -7,6 +7,7 @@
 // fill <= 30 ms, a colour change over the whole picture <= 150 ms.
 
 #include "bench_pattern_fixture.h"
+#include "doc/doc_pattern_pipeline.h"
 #include "doc/paint_ops.h"
 #include "doc/pattern_tools.h"
 #include "pattern/render_pattern.h"

@@ -5,9 +5,9 @@
 // times are reported as counters (ms).
 
 #include "bench_photo.h"
+#include "doc/doc_pattern_pipeline.h"
 #include "doc/tessel20_doc.h"
 #include "pattern/imaging/tools/standard_tools.h"
-#include "pattern/pattern_generator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,15 +39,15 @@ void BM_Prepare(benchmark::State& state)
     SilentHost host;
     ToolSite site;
     registerStandardTools(site);
-    PatternGenerator generator(site, settings);
-    PatternGenerator::Timings sum;
+    DocPatternPipeline generator(site, settings);
+    DocPatternPipeline::Timings sum;
     for (auto _ : state) {
         CTessel20Doc doc(host, settings, DocPaths{PIGMENTA_SOURCE_DIR "/data/brands"}, &site);
         doc.setPipeline(&generator);
         doc.ReplacePicture(photo, ORIGIN_FILE, "photo.jpg");
         doc.OnCommand(cmd::Prepare);
         if (!doc.hasConverted()) state.SkipWithError("Prepare failed");
-        const PatternGenerator::Timings& t = generator.timings();
+        const DocPatternPipeline::Timings& t = generator.timings();
         sum.colors += t.colors;
         sum.filter += t.filter;
         sum.resize += t.resize;

@@ -5,9 +5,9 @@
 // bench/print-kit.sh.
 
 #include "bench_photo.h"
+#include "doc/doc_pattern_pipeline.h"
 #include "doc/tessel20_doc.h"
 #include "pattern/imaging/tools/standard_tools.h"
-#include "pattern/pattern_generator.h"
 #include "print/pdf_output.h"
 
 #include <QFileInfo>
@@ -39,7 +39,7 @@ void BM_PrintKitToPdf(benchmark::State& state)
     SilentHost host;
     ToolSite site;
     registerStandardTools(site);
-    PatternGenerator generator(site, settings);
+    DocPatternPipeline generator(site, settings);
     CTessel20Doc doc(host, settings, DocPaths{PIGMENTA_SOURCE_DIR "/data/brands"}, &site);
     doc.setPipeline(&generator);
     doc.ReplacePicture(photo, ORIGIN_FILE, "photo.jpg");

@@ -6,6 +6,7 @@
 // Goal: a whole render (method 5, numbers) of 1240 x 930 well under 100 ms.
 
 #include "bench_pattern_fixture.h"
+#include "doc/doc_pattern_pipeline.h"
 #include "pattern/region_mask.h"
 #include "pattern/render_pattern.h"
 

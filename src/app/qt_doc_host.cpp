@@ -9,9 +9,9 @@
 #include "app/pattern_app.h"
 #include "app/progress_window.h"
 #include "app/wizard/wizard.h"
+#include "doc/doc_pattern_pipeline.h"
 #include "doc/strings.h"
 #include "pattern/imaging/true_color.h"
-#include "pattern/pattern_generator.h"
 #include "pattern/resource_limits.h"
 #include "view/tessel20_view.h"
 

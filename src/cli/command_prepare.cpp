@@ -8,10 +8,10 @@
 #include "cli/cli_options.h"
 #include "cli/cli_report.h"
 #include "cli/commands.h"
+#include "doc/doc_pattern_pipeline.h"
 #include "doc/tessel20_doc.h"
 #include "palette/paint_brand.h"
 #include "pattern/imaging/tools/standard_tools.h"
-#include "pattern/pattern_generator.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -255,7 +255,7 @@ int runPrepare(const QStringList& args)
         ToolSite site;
         registerStandardTools(site);
         CTessel20Doc doc(host, settings, DocPaths{shippedBrandFolder().toStdString()}, &site);
-        PatternGenerator generator(site, settings);
+        DocPatternPipeline generator(site, settings);
         doc.setPipeline(&generator);
         doc.ReplacePicture(std::move(picture), ORIGIN_FILE,
                            systemPath(QFileInfo(o.picture).absoluteFilePath()));
@@ -271,7 +271,7 @@ int runPrepare(const QStringList& args)
             return reportError(pathFromSystem(saveError));
         const double saveMs = double(clock.nsecsElapsed()) / 1e6;
         if (o.timings) {
-            const PatternGenerator::Timings& t = generator.timings();
+            const DocPatternPipeline::Timings& t = generator.timings();
             std::fprintf(stderr, "stages of %s (%d x %d pattern):\n",
                          terminalText(o.picture).c_str(), doc.convertedPicture().width(),
                          doc.convertedPicture().height());

@@ -2,9 +2,9 @@
 
 #include "doc/tessel20_doc.h"
 
+#include "doc/doc_pattern_pipeline.h"
 #include "doc/pattern_tools.h"
 #include "doc/strings.h"
-#include "pattern/pattern_generator.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +18,7 @@ CTessel20Doc::CTessel20Doc(DocHost& host, Settings& settings, DocPaths paths, To
 {
     mPaintable.readSettings(settings);
     if (mToolSite) {
-        mOwnPipeline = std::make_unique<PatternGenerator>(*mToolSite, mSettings);
+        mOwnPipeline = std::make_unique<DocPatternPipeline>(*mToolSite, mSettings);
         mPipeline = mOwnPipeline.get();
     }
 }

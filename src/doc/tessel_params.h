@@ -28,6 +28,7 @@
 #include "palette/archive.h"
 #include "palette/floss_color.h"
 #include "pattern/imaging/wa.h"
+#include "pattern/rgb.h"
 
 #include <cstdint>
 #include <span>
@@ -141,7 +142,7 @@ public:
     // current) and makes the current brand colour follow.
     void reanchorCurrentColor(std::span<const int> identities);
 
-    // Palette builders (pattern/choose_colors.cpp). Both replace the chosen
+    // Palette builders (tessel_params_colors.cpp). Both replace the chosen
     // colours with paints of the brand file, clear the palette fixed flag and
     // set it again for the first paint taken, re-anchor the current colour,
     // and return the flag. They throw BrandFileError, leaving the record as it
@@ -211,6 +212,13 @@ private:
 
     std::string mBrandFolder;
 };
+
+// Replaces the chosen colours of `params` by the paints of its brand nearest
+// to `colors` (the rules of nearestBrandPaints, pattern/choose_colors.h).
+// Sets the palette fixed flag when any paint was chosen and re-anchors the
+// current colour. Returns the fixed flag. Throws BrandFileError, leaving
+// `params` unchanged, when the brand cannot be read.
+bool MatchToBrand(CTesselParams& params, std::vector<Rgb> colors, bool oklab = false);
 
 // The brand's name as a project stores it: `path` without folder ('/' or '\\')
 // and without extension. "C:\\Paints\\Acrylic.dat" gives "Acrylic".

@@ -1,6 +1,5 @@
 #include "pattern/choose_colors.h"
 
-#include "doc/tessel_params.h"
 #include "palette/paint_brand.h"
 #include "pattern/color_correction.h"
 #include "pattern/color_octree.h"
@@ -158,22 +157,6 @@ void feedCorrected(ColorOctree& octree, const WA& picture, int percent)
     worker.join();
 }
 
-// Appends the paints at `positions` (brand positions) to the cleared chosen
-// colours, each with its palette position as index, and re-anchors.
-bool takePaints(CTesselParams& params, const CPaintBrand& brand, const std::vector<int>& positions)
-{
-    params.clearColors();
-    params.setPaletteFixed(false);
-    for (int pos : positions) {
-        CFlossColor paint = *brand.paints[size_t(pos)];
-        paint.paletteIndex = params.colorCount();
-        params.appendColor(paint);
-        params.setPaletteFixed(true);
-    }
-    params.reanchorCurrentColor(positions);
-    return params.paletteFixed();
-}
-
 struct HueRecord {
     int hue;
     int position; // in the brand
@@ -240,17 +223,13 @@ std::vector<Rgb> dominantColors(int wanted, const WA& picture, int percent)
     return octree.colors();
 }
 
-bool MatchToBrand(CTesselParams& params, std::vector<Rgb> colors, bool oklab)
+std::vector<int> nearestBrandPaints(const CPaintBrand& brand, std::vector<Rgb> colors, bool oklab)
 {
     // Stable, so colours of equal brightness keep the octree's order (least
     // populous first) and the palette order does not depend on the library.
     std::stable_sort(colors.begin(), colors.end(), [](const Rgb& a, const Rgb& b) {
         return a.red + a.green + a.blue < b.red + b.green + b.blue;
     });
-    // Read before anything changes, so a missing brand leaves `params` as it
-    // was; the one load serves the nearest-paint search and the look-up by
-    // colour alike.
-    const CPaintBrand brand = CPaintBrand::Load(params.brandFile());
     colors.resize(std::min(colors.size(), size_t(brand.size())));
     std::vector<Rgb> unique;
     for (const Rgb& c : colors) {
@@ -261,25 +240,15 @@ bool MatchToBrand(CTesselParams& params, std::vector<Rgb> colors, bool oklab)
     positions.reserve(unique.size());
     for (const Rgb& c : unique)
         positions.push_back(brand.FindByColor(c.red, c.green, c.blue));
-    return takePaints(params, brand, positions);
+    return positions;
 }
 
-bool CTesselParams::ChooseColorsForPicture(int wanted, const WA& picture, int percent, bool oklab)
+std::vector<int> brandPaintChoice(const CPaintBrand& brand, int wanted)
 {
-    return MatchToBrand(*this, dominantColors(wanted, picture, percent), oklab);
-}
-
-bool CTesselParams::ChooseColorsForBrand(int wanted)
-{
-    const CPaintBrand brand = CPaintBrand::Load(mBrandFile);
-    std::vector<int> positions;
-    if (brand.size() <= wanted) {
-        positions.resize(size_t(brand.size()));
-        std::iota(positions.begin(), positions.end(), 0);
-    } else {
-        positions = hueBandChoice(brand, wanted);
-    }
-    return takePaints(*this, brand, positions);
+    if (brand.size() > wanted) return hueBandChoice(brand, wanted);
+    std::vector<int> positions(size_t(brand.size()));
+    std::iota(positions.begin(), positions.end(), 0);
+    return positions;
 }
 
 } // namespace pigmenta

@@ -1,33 +1,31 @@
 #pragma once
-// PatternGenerator: the road from the initial picture to the painting
-// pattern ("Prepare"): size the pattern to the printed pages, choose the
-// paints if none are fixed, simplify and resize the picture with the image
-// tools, map every pixel to the nearest chosen paint, remove spots and draw
-// the pattern. Any failure or cancel rolls the document back to the snapshot
-// taken before it began.
+// PatternGenerator: the pixel work of the road from a picture to the painting
+// pattern ("Prepare"): smooth and resize the picture with the image tools, map
+// every pixel to the nearest chosen paint, remove spots and merge areas too
+// small to paint. Each step works on images and PatternParams alone and
+// reports to a ProgressSink; drawing the pattern is RenderPattern
+// (render_pattern.h). The document's side of Prepare (the grid from the
+// printer settings, choosing the paints, snapshots and rollback, stages) is
+// DocPatternPipeline (doc/doc_pattern_pipeline.h).
 
-#include "doc/pattern_pipeline.h"
-#include "doc/settings.h"
+#include "pattern/imaging/geometry.h"
+#include "pattern/imaging/wa.h"
+#include "pattern/paintable_areas.h"
+#include "pattern/rgb.h"
 
-#include <optional>
-#include <utility>
+#include <vector>
 
 namespace pigmenta {
 
-class DocHost;
-class CTesselParams;
+class ProgressSink;
 class ToolSite;
 
-// Pattern grid in printer dots: the default printer's page (when the settings
-// ask for it and there is one) or the custom printer's paper and resolution,
-// times the number of pages across and down.
+// Pattern grid in pattern pixels (or printer dots).
 struct GridSize {
     int width = 0;
     int height = 0;
     friend bool operator==(const GridSize&, const GridSize&) = default;
 };
-GridSize PatternGridSize(const Settings& settings,
-                         std::optional<std::pair<int, int>> defaultPrinterPage);
 
 // The grid shrunk on one side to the picture's proportions: the size of the
 // pattern Prepare makes of a picture of this size (at least 1 x 1).
@@ -38,43 +36,48 @@ GridSize FitPatternGrid(GridSize grid, int pictureWidth, int pictureHeight);
 int smoothingWindow(int longerSide);
 int spotWindow(int longerSide);
 
-class PatternGenerator : public PatternPipeline {
+// What the generator reads besides the images.
+struct PatternParams {
+    std::vector<Rgb> paints; // the chosen paints' colours, in palette order
+    int colorCorrectionPercent = 100;
+    bool oklab = false;          // map by how colours look (OKLab), not by RGB distance
+    PaintableOptions paintable;  // in pattern pixels; zero: no area merges
+};
+
+class PatternGenerator {
 public:
-    // The site must hold the standard tools; settings give the page and the
-    // colour correction. Both must outlive the generator.
-    PatternGenerator(ToolSite& site, const Settings& settings);
+    // The site must hold the standard tools and outlive the generator.
+    explicit PatternGenerator(ToolSite& site);
 
-    bool CreatePattern(CTessel20Doc& doc) override;
-    bool RemoveSpots(CTessel20Doc& doc) override;
-    bool RenderPattern(CTessel20Doc& doc, const Rect& rect, bool keepNumbers) override;
-    bool ChooseColorsForPicture(CTesselParams& params, int count, const WA& picture) override;
-    bool ChooseColorsForBrand(CTesselParams& params, int count) override;
+    // The smoothing filter over a true-colour picture, in place, its window
+    // from the picture's longer side. False when the tool fails.
+    bool Smooth(WA& picture);
 
-    // Maps the converted picture inside `rect` to the nearest chosen colours
-    // (after colour correction), writing the paints' colours back and their
-    // positions into the index map; pixels outside become black, position 0.
-    // Rows are shared between both cores; the result equals a one-thread run.
-    bool MapToPalette(CTessel20Doc& doc, const Rect& rect);
+    // Replaces `picture` by its copy resized to width x height. False, the
+    // picture as it was, when the tool fails or makes another size.
+    bool Resize(WA& picture, int width, int height);
 
-    // Wall-clock milliseconds of each stage of the last CreatePattern, for
-    // `--timings`: filter, resize, colours, mapping, spots, rendering.
-    struct Timings {
-        double colors = 0, filter = 0, resize = 0, mapping = 0, spots = 0, render = 0;
-    };
-    const Timings& timings() const { return mTimings; }
+    // Maps the true-colour `converted` inside `rect` to the nearest paints
+    // (after colour correction; by OKLab when params.oklab), writing the
+    // paints' colours back and their positions into `indexMap` (8-bit, same
+    // size); pixels outside become black, position 0. Only the first 256
+    // paints take part. Rows are shared between both cores; the result equals
+    // a one-thread run. One step per row. False when there are no paints or
+    // the sink cancels; the images are then partly mapped.
+    bool MapToPalette(WA& converted, WA& indexMap, const Rect& rect, const PatternParams& params,
+                      ProgressSink& progress);
+
+    // Filters small spots out of `indexMap` (median filter, window from its
+    // longer side), merges areas below params.paintable into a neighbour's
+    // paint, and paints `converted` (true colour, same size) with the paint of
+    // each position again (black for a position without a paint). Two
+    // passes; one step per row of the second. False when the filter fails or
+    // the sink cancels; the images are then partly done.
+    bool RemoveSpots(WA& indexMap, WA& converted, const PatternParams& params,
+                     ProgressSink& progress);
 
 private:
-    int colorCorrectionPercent() const;
-    // After spot removal: areas below the paintable minimum take a neighbour's paint.
-    void mergeUnpaintableAreas(CTessel20Doc& doc);
-    bool fail(CTessel20Doc& doc, bool toPicture);
-
     ToolSite& mSite;
-    const Settings& mSettings;
-    // Paints chosen by how colours look: the project's option, taken at each
-    // Prepare (and from the settings before the first).
-    bool mOklabChoice = false;
-    Timings mTimings;
 };
 
 } // namespace pigmenta

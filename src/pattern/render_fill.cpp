@@ -1,6 +1,5 @@
 // Fill and border passes of the pattern renderer.
 
-#include "doc/doc_host.h"
 #include "pattern/number_glyphs.h"
 #include "pattern/render_passes.h"
 #include "pattern/render_pattern.h"
@@ -219,7 +218,7 @@ PassResult fillPass(const RenderJob& job, const FillTiles& tiles)
             const uint8_t k = index[x];
             if (k < kTiledColors) out[x] = band[k][x & 7];
         }
-        if (job.host.progressStep(y - w.bottom() + 1, w.height)) return PassResult::Cancelled;
+        if (job.progress.step(y - w.bottom() + 1, w.height)) return PassResult::Cancelled;
     }
     return PassResult::Done;
 }
@@ -238,7 +237,7 @@ PassResult borderPass(const RenderJob& job)
         uint8_t* out = job.pattern.rowWrite(y);
         if (paper) borderRow<true>(here, below, out, xBegin, xEnd);
         else borderRow<false>(here, below, out, xBegin, xEnd);
-        if (job.host.progressStep(y - yBegin + 1, yEnd - yBegin)) return PassResult::Cancelled;
+        if (job.progress.step(y - yBegin + 1, yEnd - yBegin)) return PassResult::Cancelled;
     }
     return PassResult::Done;
 }

@@ -3,7 +3,6 @@
 // that cannot hold its number gets it nearby with a dotted leader line.
 // Replaces the grid pass when the pattern asks for a number in every area.
 
-#include "doc/doc_host.h"
 #include "pattern/label_layout.h"
 #include "pattern/number_glyphs.h"
 #include "pattern/paintable_areas.h"
@@ -63,7 +62,7 @@ PassResult labelPass(const RenderJob& job)
             drawNumber(job.pattern, numberOf(s.position), w.x + s.at.x, w.y + s.at.y);
             for (const Point& dot : leaderDots(s, inkOf(s.position)))
                 job.pattern.rowWrite(w.y + dot.y)[w.x + dot.x] = kPatternInk;
-            if ((i & 255) == 255 && job.host.progressStep(i + 1, total))
+            if ((i & 255) == 255 && job.progress.step(i + 1, total))
                 return PassResult::Cancelled;
         }
     } catch (const std::bad_alloc&) {

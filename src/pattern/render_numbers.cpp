@@ -1,7 +1,6 @@
 // Number pass of the pattern renderer: one number per area, placed on a grid
 // of every 8th pixel from the work rectangle's corner.
 
-#include "doc/doc_host.h"
 #include "pattern/imaging/fragment.h"
 #include "pattern/number_glyphs.h"
 #include "pattern/region_mask.h"
@@ -133,7 +132,7 @@ PassResult numberPass(const RenderJob& job)
                     drawGlyph(job.pattern, glyph, job.work.x + kGridStep * cell->x,
                               job.work.y + kGridStep * cell->y);
             }
-            if (job.host.progressStep(r + 1, rows)) return PassResult::Cancelled;
+            if (job.progress.step(r + 1, rows)) return PassResult::Cancelled;
         }
     } catch (const std::bad_alloc&) {
         return PassResult::Failed;

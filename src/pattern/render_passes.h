@@ -4,13 +4,12 @@
 
 #include "pattern/imaging/geometry.h"
 #include "pattern/imaging/wa.h"
+#include "pattern/progress_sink.h"
+#include "pattern/render_pattern.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace pigmenta {
-
-class DocHost;
 
 // Colour positions that have a tile; higher index values are left alone.
 inline constexpr int kTiledColors = 32;
@@ -29,22 +28,9 @@ struct FillTiles {
 // position made from the paper of its glyph's first 64 bytes.
 FillTiles makeFillTiles(int method, int colorCount);
 
-enum class PassResult {
-    Done,
-    Cancelled, // the host's progressStep answered true
-    Failed,    // out of memory
-};
-
-// How numbers are placed and which number each colour position shows.
-struct NumberStyle {
-    bool everyArea = false;  // a number in every area (else the grid pass)
-    double repeatPixels = 0; // with everyArea: repeat in long areas this far apart
-    std::vector<int> shown;  // per colour position; empty: position + 1
-    int numberOf(int position) const
-    {
-        return position < int(shown.size()) ? shown[size_t(position)] : position + 1;
-    }
-};
+// A pass ends as the whole render does: Cancelled when the sink's step()
+// answered true, Failed when memory ran out.
+using PassResult = RenderResult;
 
 // What every pass of one render works on.
 struct RenderJob {
@@ -52,7 +38,7 @@ struct RenderJob {
     WA& pattern; // detached: rows may be written through rowWrite()
     Rect work;   // the work rectangle, inside the image
     int method;
-    DocHost& host;
+    ProgressSink& progress;
     const NumberStyle* numbers = nullptr; // null: the classic grid pass, position + 1
 };
 

@@ -2,7 +2,7 @@
 
 #include "pattern/render_pattern.h"
 
-#include "doc/tessel20_doc.h"
+#include "pattern/progress_sink.h"
 #include "pattern/render_passes.h"
 
 #include <cstring>
@@ -16,11 +16,10 @@ bool isEightBit(const WA& image)
     return !image.isNull() && (image.type() == WA_GREY || image.type() == WA_PAL256);
 }
 
-bool imagesFit(const WA& converted, const WA& index, const WA& pattern)
+bool imagesFit(const WA& index, const WA& pattern)
 {
-    return !converted.isNull() && isEightBit(index) && isEightBit(pattern) &&
-           index.width() == converted.width() && index.height() == converted.height() &&
-           pattern.width() == converted.width() && pattern.height() == converted.height();
+    return isEightBit(index) && isEightBit(pattern) && pattern.width() == index.width() &&
+           pattern.height() == index.height();
 }
 
 bool hasFillPass(int method)
@@ -58,62 +57,41 @@ void setInkColor(WA& pattern, int32_t colorRef)
     pattern.SetPaletteEntries(kPatternInk, 1, &ink);
 }
 
-// Runs one pass under its own progress count. False when it did not finish;
-// a cancel has then rolled the document back.
-template <class Pass>
-bool runPass(CTessel20Doc& doc, Pass pass)
-{
-    doc.host().progressPass();
-    switch (pass()) {
-    case PassResult::Done: return true;
-    case PassResult::Cancelled: doc.RollBack(); return false;
-    case PassResult::Failed: return false;
-    }
-    return false;
-}
-
-// The numbers the pattern shows: each paint's catalogue number when the
-// project asks for stable numbers (its palette position + 1 when it has
-// none), and where they go.
-NumberStyle numberStyle(const CTessel20Doc& doc)
-{
-    const PaintableParams& p = doc.paintable();
-    NumberStyle style;
-    style.everyArea = p.labelEveryArea;
-    if (p.labelRepeatMm > 0) style.repeatPixels = p.labelRepeatMm * doc.sheetPixelsPerMm();
-    style.shown = shownNumbers(p, doc.params().colors());
-    return style;
-}
-
 } // namespace
 
-bool RenderPattern(CTessel20Doc& doc, const Rect& rect, bool keepNumbers)
+RenderResult RenderPattern(const WA& index, WA& pattern, const Rect& rect, bool keepNumbers,
+                           const RenderParams& params, ProgressSink& progress)
 {
-    const int method = doc.params().tesselMethod();
-    if (method == PATTERN_NONE) return true;
-    WA& pattern = doc.paintingPattern();
-    const WA& index = doc.indexMap();
-    if (!imagesFit(doc.convertedPicture(), index, pattern) || !pattern.detach()) return false;
+    const int method = params.method;
+    if (method == PATTERN_NONE) return RenderResult::Done;
+    if (!imagesFit(index, pattern) || !pattern.detach()) return RenderResult::Failed;
 
     const Rect grown = Rect::fromEdges(rect.left() - 2, rect.bottom() - 2, rect.right() + 2,
                                        rect.top() + 2);
-    const NumberStyle numbers = numberStyle(doc);
-    const RenderJob job{index, pattern, grown.intersected(pattern.rect()), method, doc.host(),
+    const NumberStyle& numbers = params.numbers;
+    const RenderJob job{index, pattern, grown.intersected(pattern.rect()), method, progress,
                         &numbers};
 
-    // After a cancel the document holds other images: stop touching them.
+    // Each pass under its own progress count. A pass that did not finish
+    // ends the render: after a cancel the caller may hold other images already.
+    RenderResult result = RenderResult::Done;
+    const auto run = [&](auto pass) {
+        if (result != RenderResult::Done) return;
+        progress.pass();
+        result = pass();
+    };
     if (hasFillPass(method)) {
-        const FillTiles tiles = makeFillTiles(method, doc.params().colorCount());
-        if (!runPass(doc, [&] { return fillPass(job, tiles); })) return false;
+        const FillTiles tiles = makeFillTiles(method, params.colorCount);
+        run([&] { return fillPass(job, tiles); });
     }
-    if (hasBorderPass(method) && !runPass(doc, [&] { return borderPass(job); })) return false;
-    if (method == PATTERN_NUMBERS && !keepNumbers &&
-        !runPass(doc, [&] { return numbers.everyArea ? labelPass(job) : numberPass(job); }))
-        return false;
+    if (hasBorderPass(method)) run([&] { return borderPass(job); });
+    if (method == PATTERN_NUMBERS && !keepNumbers)
+        run([&] { return numbers.everyArea ? labelPass(job) : numberPass(job); });
+    if (result != RenderResult::Done) return result;
 
     drawFrame(pattern);
-    setInkColor(pattern, doc.params().borderColor());
-    return true;
+    setInkColor(pattern, params.borderColor);
+    return RenderResult::Done;
 }
 
 } // namespace pigmenta

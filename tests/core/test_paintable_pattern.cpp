@@ -2,6 +2,7 @@
 // when on, read back, skipped when foreign; catalogue numbers drawn as the
 // paints' own numbers.
 
+#include "doc/doc_pattern_pipeline.h"
 #include "doc_fixture.h"
 #include "palette/paint_brand.h"
 #include "pattern/number_glyphs.h"

@@ -1,9 +1,15 @@
 // The road from the initial picture to the pattern, with the real tools.
 
+#include "counting_sink.h"
+#include "doc/doc_pattern_pipeline.h"
 #include "doc_fixture.h"
 #include "pattern/color_correction.h"
 #include "pattern/imaging/tools/standard_tools.h"
+#include "pattern/imaging/true_color.h"
+#include "pattern/paintable_areas.h"
 #include "pattern/pattern_generator.h"
+#include "pattern/progress_sink.h"
+#include "pattern/render_pattern.h"
 
 #include <random>
 
@@ -52,7 +58,7 @@ TEST(PatternGrid, FilterWindows)
 class GeneratorTest : public DocTest {
 protected:
     ToolSite site;
-    std::unique_ptr<PatternGenerator> generator;
+    std::unique_ptr<DocPatternPipeline> generator;
     void SetUp() override
     {
         registerStandardTools(site);
@@ -61,7 +67,7 @@ protected:
         settings.setInt("SETTINGS", "PRNPAGESIZE", 4);
         settings.setInt("SETTINGS", "PRNRES", 0);
         doc = std::make_unique<CTessel20Doc>(host, settings, DocPaths{PIGMENTA_BRANDS_DIR}, &site);
-        generator = std::make_unique<PatternGenerator>(site, settings);
+        generator = std::make_unique<DocPatternPipeline>(site, settings);
         doc->setPipeline(generator.get());
     }
     static WA noisyPicture(int w, int h)
@@ -174,4 +180,94 @@ TEST_F(GeneratorTest, PalettePicturesAreWidenedFirst)
     loadPicture(indexed);
     doc->OnCommand(cmd::Prepare);
     EXPECT_TRUE(doc->hasConverted());
+}
+
+// --- the steps of Prepare on images and parameters alone, no document ----------------
+
+namespace {
+
+PatternParams fourPaints()
+{
+    PatternParams params;
+    params.paints = {{250, 250, 250}, {20, 20, 20}, {200, 30, 30}, {30, 30, 200}};
+    return params;
+}
+
+} // namespace
+
+TEST_F(GeneratorTest, StepsMakeAPatternOfImagesAlone)
+{
+    const WA picture = noisyPicture(90, 60);
+    const WA pictureBefore = picture;
+    PatternGenerator steps(site);
+    PatternParams params = fourPaints();
+    ProgressSink quiet;
+    WA converted = toTrueColor(picture);
+    ASSERT_TRUE(steps.Smooth(converted));
+    ASSERT_TRUE(steps.Resize(converted, 45, 30));
+    ASSERT_EQ(converted.width(), 45);
+    ASSERT_EQ(converted.height(), 30);
+    WA index = WA::create(WA_GREY, 45, 30);
+    ASSERT_TRUE(steps.MapToPalette(converted, index, converted.rect(), params, quiet));
+    // Areas below 40 pixels take a neighbour's paint.
+    params.paintable.minAreaPixels = 40;
+    ASSERT_TRUE(steps.RemoveSpots(index, converted, params, quiet));
+    EXPECT_TRUE(picture.sharesPixelsWith(pictureBefore)) << "the picture is only read";
+
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 45; ++x) {
+            const int i = index.row(y)[x];
+            ASSERT_LT(i, 4) << x << "," << y;
+            uint8_t r, g, b;
+            converted.GetPixel(x, y, r, g, b);
+            ASSERT_EQ((Rgb{r, g, b}), params.paints[size_t(i)]) << x << "," << y;
+        }
+    const AreaMap areas = labelAreas(index);
+    for (int a = 0; a < areas.count() && areas.count() > 1; ++a)
+        EXPECT_GE(areas.pixels[size_t(a)], 40) << "area " << a;
+
+    WA pattern = WA::create(WA_PAL256, 45, 30);
+    RenderParams render;
+    render.method = PATTERN_BORDERS;
+    EXPECT_EQ(RenderPattern(index, pattern, index.rect(), false, render, quiet), RenderResult::Done);
+}
+
+// A step that stops early says so; with no paints nothing is touched at all.
+TEST_F(GeneratorTest, StepsStopWhenTheSinkCancels)
+{
+    struct Case {
+        const char* name;
+        bool spots; // RemoveSpots, else MapToPalette
+        bool paints;
+        int cancelAt;
+        int steps; // reported before stopping
+        bool ok;
+    };
+    const Case cases[] = {
+        {"mapping runs through", false, true, -1, 30, true},
+        {"mapping cancelled at the first report", false, true, 1, 1, false},
+        {"mapping without paints", false, false, -1, 0, false},
+        {"spots run through", true, true, -1, 30, true},
+        {"spots cancelled in the repaint", true, true, 3, 3, false},
+    };
+    PatternGenerator steps(site);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WA converted = toTrueColor(noisyPicture(45, 30));
+        WA index = WA::create(WA_GREY, 45, 30);
+        const WA convertedBefore = converted, indexBefore = index;
+        const PatternParams params = c.paints ? fourPaints() : PatternParams{};
+        CountingSink sink;
+        sink.cancelAt = c.cancelAt;
+        const bool ok = c.spots ? steps.RemoveSpots(index, converted, params, sink)
+                                : steps.MapToPalette(converted, index, converted.rect(), params,
+                                                     sink);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(sink.steps, c.steps);
+        EXPECT_EQ(sink.passes, c.spots ? 2 : 0);
+        if (!c.paints) {
+            EXPECT_TRUE(converted.sharesPixelsWith(convertedBefore));
+            EXPECT_TRUE(index.sharesPixelsWith(indexBefore));
+        }
+    }
 }

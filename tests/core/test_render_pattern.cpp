@@ -1,3 +1,5 @@
+#include "counting_sink.h"
+#include "doc/doc_pattern_pipeline.h"
 #include "doc_fixture.h"
 #include "pattern/number_glyphs.h"
 #include "pattern/render_passes.h"
@@ -459,4 +461,104 @@ TEST_F(RenderTest, RefusesImagesThatDoNotFit)
     EXPECT_FALSE(renderAll(PATTERN_BORDERS));
     doc->releasePatternImages();
     EXPECT_FALSE(renderAll(PATTERN_BORDERS));
+}
+
+// --- the renderer on images and parameters alone, no document ------------------------
+
+namespace {
+
+WA untouchedPattern(int w, int h)
+{
+    WA pattern = WA::create(WA_PAL256, w, h);
+    for (int y = 0; y < h; ++y)
+        std::fill_n(pattern.rowWrite(y), w, kUntouched);
+    return pattern;
+}
+
+// Three areas: position 1 left and right, 0 between, and a thin 2 inside the
+// left one (too narrow for a grid number).
+WA threeAreas()
+{
+    return indexMap(80, 24, [](int x, int) {
+        return x >= 10 && x < 14 ? 2 : x < 24 || x >= 56 ? 1 : 0;
+    });
+}
+
+} // namespace
+
+TEST(RenderImages, OutlinesNumbersAndInkFromParametersAlone)
+{
+    const WA index = threeAreas();
+    const WA indexBefore = index;
+    WA pattern = untouchedPattern(80, 24);
+    RenderParams params;
+    params.method = PATTERN_NUMBERS;
+    params.borderColor = 0x123456;
+    params.colorCount = 3;
+    CountingSink sink;
+    ASSERT_EQ(RenderPattern(index, pattern, index.rect(), false, params, sink), RenderResult::Done);
+
+    WA want = expectedOutline(index, untouchedPattern(80, 24), index.rect(), true);
+    stamp(want, 2, 8, 16);
+    stamp(want, 1, 40, 16);
+    stamp(want, 2, 64, 16);
+    EXPECT_EQ(difference(pattern, want), "");
+    EXPECT_EQ(pattern.palette()[kPatternInk], (PALETTEENTRY{0x56, 0x34, 0x12, 0}));
+    EXPECT_EQ(sink.passes, 2); // borders, numbers
+    EXPECT_TRUE(index.sharesPixelsWith(indexBefore)) << "the index map is only read";
+
+    // The numbers the parameters name, in place of position + 1.
+    params.numbers.shown = {7, 3, 9};
+    pattern = untouchedPattern(80, 24);
+    ASSERT_EQ(RenderPattern(index, pattern, index.rect(), false, params, sink), RenderResult::Done);
+    WA shown = expectedOutline(index, untouchedPattern(80, 24), index.rect(), true);
+    for (const int px : {8, 64}) drawNumber(shown, 3, px, 16);
+    drawNumber(shown, 7, 40, 16);
+    EXPECT_EQ(difference(pattern, shown), "");
+}
+
+// What a render that does not finish leaves: the index map as it was, and
+// neither frame nor ink colour.
+TEST(RenderImages, CancelAndRefusalThroughTheSink)
+{
+    struct Case {
+        const char* name;
+        int method;
+        int patternHeight;
+        int cancelAt;
+        RenderResult result;
+        int passes;
+        bool framed;
+    };
+    // The border pass of 80 x 24 reports 22 rows; the number pass follows.
+    const Case cases[] = {
+        {"finished", PATTERN_NUMBERS, 24, -1, RenderResult::Done, 2, true},
+        {"cancelled in the border pass", PATTERN_NUMBERS, 24, 1, RenderResult::Cancelled, 1, false},
+        {"cancelled in the number pass", PATTERN_NUMBERS, 24, 23, RenderResult::Cancelled, 2, false},
+        {"cancelled in the fill pass", PATTERN_SHADES_BORDERS, 24, 5, RenderResult::Cancelled, 1,
+         false},
+        {"a pattern of another size", PATTERN_NUMBERS, 23, -1, RenderResult::Failed, 0, false},
+        {"method 6", PATTERN_NONE, 24, -1, RenderResult::Done, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WA index = threeAreas();
+        const WA indexBefore = index;
+        WA pattern = untouchedPattern(80, c.patternHeight);
+        RenderParams params;
+        params.method = c.method;
+        params.borderColor = 0x0000ff;
+        params.colorCount = 3;
+        CountingSink sink;
+        sink.cancelAt = c.cancelAt;
+        EXPECT_EQ(RenderPattern(index, pattern, index.rect(), false, params, sink), c.result);
+        EXPECT_EQ(sink.passes, c.passes);
+        if (c.cancelAt > 0) {
+            EXPECT_EQ(sink.steps, c.cancelAt) << "nothing reported after the cancel";
+        }
+        EXPECT_TRUE(index.sharesPixelsWith(indexBefore));
+        const uint8_t corner = pattern.row(c.patternHeight - 1)[0];
+        EXPECT_EQ(corner == kPatternInk, c.framed);
+        EXPECT_EQ(pattern.palette()[kPatternInk] == (PALETTEENTRY{0xff, 0, 0, 0}), c.framed);
+    }
 }

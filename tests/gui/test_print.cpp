@@ -6,9 +6,9 @@
 #include "app/app_settings.h"
 #include "app/dialogs/print_dialogs.h"
 #include "app/print_controller.h"
+#include "doc/doc_pattern_pipeline.h"
 #include "doc_fixture.h"
 #include "pattern/imaging/tools/standard_tools.h"
-#include "pattern/pattern_generator.h"
 #include "print/layout/page_layout.h"
 #include "print/page_painter.h"
 #include "print/pdf_output.h"
@@ -60,7 +60,7 @@ protected:
         settings.setInt("SETTINGS", "NEEDEDNUMCOLORS", 12);
         registerStandardTools(site);
         doc = std::make_unique<CTessel20Doc>(host, settings, DocPaths{PIGMENTA_BRANDS_DIR}, &site);
-        generator = std::make_unique<PatternGenerator>(site, settings);
+        generator = std::make_unique<DocPatternPipeline>(site, settings);
         doc->setPipeline(generator.get());
         QString error;
         WA picture = loadPicture(kPhoto, &error);
@@ -83,7 +83,7 @@ protected:
     MemorySettings settings;
     ToolSite site;
     std::unique_ptr<CTessel20Doc> doc;
-    std::unique_ptr<PatternGenerator> generator;
+    std::unique_ptr<DocPatternPipeline> generator;
     AppSettings app;
     QWidget window;
     std::unique_ptr<CPrintController> controller;
