@@ -69,8 +69,13 @@ RenderResult RenderPattern(const WA& index, WA& pattern, const Rect& rect, bool 
     const Rect grown = Rect::fromEdges(rect.left() - 2, rect.bottom() - 2, rect.right() + 2,
                                        rect.top() + 2);
     const NumberStyle& numbers = params.numbers;
-    const RenderJob job{index, pattern, grown.intersected(pattern.rect()), method, progress,
-                        &numbers};
+    // A number in every area is laid out over whole areas and against the
+    // other numbers: redrawn in part, it would number the pieces of the areas
+    // the rectangle cuts and collide with numbers outside it. Such a redraw
+    // covers the whole pattern (tools ask for it once, when an edit ends).
+    const bool whole = method == PATTERN_NUMBERS && !keepNumbers && numbers.everyArea;
+    const Rect work = whole ? pattern.rect() : grown.intersected(pattern.rect());
+    const RenderJob job{index, pattern, work, method, progress, &numbers};
 
     // Each pass under its own progress count. A pass that did not finish
     // ends the render: after a cancel the caller may hold other images already.

@@ -63,7 +63,9 @@ enum class RenderResult {
 // that the outlines on both sides of an edit are redrawn, and clipped to the
 // image), then the ink frame around the whole pattern, and sets palette entry
 // 32 to the border colour. `keepNumbers` skips the number pass (used while a
-// tool edits under the moving mouse). Each pass starts with progress.pass().
+// tool edits under the moving mouse). With a number in every area, a render
+// that draws numbers covers the whole pattern whatever `rect` is. Each pass
+// starts with progress.pass().
 //
 // Preconditions: `index` and `pattern` are 8-bit images of one size; Failed
 // when they are not. Failed when memory runs out and Cancelled when the sink

@@ -517,6 +517,33 @@ TEST(RenderImages, OutlinesNumbersAndInkFromParametersAlone)
     EXPECT_EQ(difference(pattern, shown), "");
 }
 
+// With a number in every area, redrawing after an edit gives exactly the
+// pattern a full render of the edited map gives: no extra number for the
+// piece of a large area the edit's rectangle cuts, none lost outside it.
+TEST(RenderImages, EveryAreaNumbersAfterAnEditAreThoseOfAFullRender)
+{
+    WA index = indexMap(120, 60, [](int x, int y) { return x < 70 ? (y < 30 ? 0 : 1) : 2; });
+    RenderParams params;
+    params.method = PATTERN_NUMBERS;
+    params.colorCount = 4;
+    params.numbers.everyArea = true;
+    ProgressSink quiet;
+    WA pattern = untouchedPattern(120, 60);
+    ASSERT_EQ(RenderPattern(index, pattern, index.rect(), false, params, quiet), RenderResult::Done);
+
+    // A speck of paint 3 painted into area 2, far from where its number sits.
+    const Rect edit{100, 4, 3, 3};
+    for (int y = edit.y; y < edit.y + edit.height; ++y)
+        for (int x = edit.x; x < edit.x + edit.width; ++x)
+            index.rowWrite(y)[x] = 3;
+    ASSERT_EQ(RenderPattern(index, pattern, edit, true, params, quiet), RenderResult::Done); // dragging
+    ASSERT_EQ(RenderPattern(index, pattern, edit, false, params, quiet), RenderResult::Done); // released
+
+    WA full = untouchedPattern(120, 60);
+    ASSERT_EQ(RenderPattern(index, full, index.rect(), false, params, quiet), RenderResult::Done);
+    EXPECT_EQ(difference(pattern, full), "");
+}
+
 // What a render that does not finish leaves: the index map as it was, and
 // neither frame nor ink colour.
 TEST(RenderImages, CancelAndRefusalThroughTheSink)
