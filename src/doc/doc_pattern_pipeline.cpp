@@ -177,12 +177,6 @@ bool DocPatternPipeline::CreatePattern(CTessel20Doc& doc)
         }
     }
 
-    const int method = params.tesselMethod();
-    int passes = method == 6                                                  ? 4
-                 : (method == 0 || method == 1 || method == 3 || method == 5) ? 5
-                                                                              : 6;
-    if (W != initial.width() && H != initial.height()) ++passes;
-
     if (!params.paletteFixed()) {
         StageClock clock(mTimings.colors);
         const int wanted = std::min(params.neededNumColors(), 256);
@@ -206,6 +200,13 @@ bool DocPatternPipeline::CreatePattern(CTessel20Doc& doc)
         W = fitted.width;
         H = fitted.height;
     }
+    // Filter, mapping, spots and the render's passes; a resize when the
+    // picture is not already the pattern's size.
+    const int method = params.tesselMethod();
+    int passes = method == 6                                                  ? 4
+                 : (method == 0 || method == 1 || method == 3 || method == 5) ? 5
+                                                                              : 6;
+    if (W != initial.width() || H != initial.height()) ++passes;
     host.progressBegin(passes);
     WA converted = toTrueColor(initial);
     doc.setSelection(nullptr);

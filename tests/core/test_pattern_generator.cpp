@@ -140,6 +140,40 @@ struct CancellingHost : ScriptedHost {
     bool progressStep(int, int) override { return --stepsBeforeCancel < 0; }
 };
 
+// Prepare announces one pass more when the picture is resized to the
+// pattern, and makes at least the passes it
+// announces (the numbered pattern's last pass runs past the count, and
+// the progress window shows "Generating template" meanwhile).
+struct PassCountingHost : ScriptedHost {
+    int announced = -1, passes = 0;
+    void progressBegin(int n) override { announced = n, passes = 0; }
+    void progressPass() override { ++passes; }
+};
+
+TEST_F(GeneratorTest, PrepareAnnouncesTheResizePass)
+{
+    const struct {
+        const char* name;
+        int width, height, method, announced;
+    } cases[] = {
+        {"resized, numbers", 300, 200, 5, 6},
+        {"resized, outlined textures", 300, 200, 2, 7},
+        {"already the pattern's size", 218, 145, 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PassCountingHost counting;
+        doc = std::make_unique<CTessel20Doc>(counting, settings, DocPaths{PIGMENTA_BRANDS_DIR}, &site);
+        doc->setPipeline(generator.get());
+        ASSERT_TRUE(doc->ReplacePicture(noisyPicture(c.width, c.height), ORIGIN_FILE, "p.png"));
+        doc->params().setTesselMethod(c.method);
+        doc->OnCommand(cmd::Prepare);
+        ASSERT_TRUE(doc->hasConverted());
+        EXPECT_EQ(counting.announced, c.announced);
+        EXPECT_GE(counting.passes, counting.announced);
+    }
+}
+
 TEST_F(GeneratorTest, CancelRestoresThePreviousPattern)
 {
     CancellingHost cancelling;
