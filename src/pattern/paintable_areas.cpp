@@ -389,7 +389,10 @@ MergeReport mergeSmallAreas(WA& indexMap, const std::vector<Rgb>& paints,
         ++report.rounds;
         RoundResult round = mergeRound(indexMap, distance, options, measure);
         report.merged += round.changed;
-        if (round.changed == 0) break;
+        // A round leaves no area below the minimum area (each grows until it
+        // is big enough, and areas of one paint that touch afterwards only add
+        // up), so another round is needed only for areas grown from thin ones.
+        if (round.changed == 0 || round.grewThin.empty()) break;
         measure = WidthsToMeasure{false, std::move(round.grewThin)};
     }
     return report;

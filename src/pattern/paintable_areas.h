@@ -10,8 +10,9 @@
 // adjacency, never on pixels. With a minimum width the first round adds one
 // distance transform of the whole map; later rounds transform only the boxes
 // of areas made of thin ones joined together (merging only grows an area,
-// so no other can have become thin). Rounds repeat only while merges make new
-// offenders (merged areas grow, so this ends quickly; at most kMaxMergeRounds).
+// so no other can have become thin). A round leaves no area below the
+// minimum area; another follows only for areas made of thin ones joined
+// together (at most kMaxMergeRounds in all).
 
 #include "pattern/imaging/geometry.h"
 #include "pattern/imaging/wa.h"
