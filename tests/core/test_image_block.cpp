@@ -22,6 +22,23 @@ WA noisyImage(uint32_t type, int w, int h, unsigned seed)
     return img;
 }
 
+// noisyImage, with one palette entry changed for a palette image: the block
+// stores the palette, so a default one would hide a fault in writing it.
+WA caseImage(uint32_t type, int w, int h, unsigned seed)
+{
+    WA img = noisyImage(type, w, h, seed);
+    if (type == WA_PAL256) {
+        PALETTEENTRY ink{200, 10, 20, 0};
+        img.SetPaletteEntries(32, 1, &ink);
+    }
+    return img;
+}
+
+::testing::Message caseName(uint32_t type, int w, int h, size_t chunkBytes)
+{
+    return ::testing::Message() << "kind " << type << ", " << w << " x " << h << ", chunks of " << chunkBytes;
+}
+
 std::vector<uint8_t> encode(const WA& img, size_t chunkBytes = kImageChunkBytes)
 {
     ArchiveWriter w;
@@ -97,13 +114,8 @@ TEST(ImageBlock, RoundTripsThroughOurReaderAndPlainZlib)
         {WA_BILEVEL, 8191, 300, 4000},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "kind " << c.type << ", " << c.w << " x " << c.h << ", chunks of "
-                                          << c.chunkBytes);
-        WA img = noisyImage(c.type, c.w, c.h, 7);
-        if (c.type == WA_PAL256) {
-            PALETTEENTRY ink{200, 10, 20, 0};
-            img.SetPaletteEntries(32, 1, &ink);
-        }
+        SCOPED_TRACE(caseName(c.type, c.w, c.h, c.chunkBytes));
+        const WA img = caseImage(c.type, c.w, c.h, 7);
         const std::vector<uint8_t> bytes = encode(img, c.chunkBytes);
         ArchiveReader r(bytes);
         WA back;
@@ -201,5 +213,34 @@ TEST(ImageBlock, HostileSizesAreRefusedBeforeAllocating)
         for (int i = 0; i < 64; ++i) w.writeInt32(0);
         ArchiveReader r(w.bytes());
         EXPECT_THROW(readImageBlock(r, c.compressed), ArchiveError) << c.w << "x" << c.h;
+    }
+}
+
+// The bytes of blocks written by the writer before it learnt to compress
+// ahead of the save, as zlib's crc32 and length. Whatever changes in how the
+// rows are scheduled, buffered or reused, the file must not change by a byte.
+TEST(ImageBlock, WrittenBytesAreThoseOfEarlierVersions)
+{
+    struct Case {
+        uint32_t type;
+        int w, h;
+        size_t chunkBytes;
+        uint32_t crc;
+        size_t size;
+    } cases[] = {
+        {WA_TRUECOLOR, 1501, 3000, kImageChunkBytes, 0x77cd6b6e, 8553186}, // four chunks
+        {WA_TRUECOLOR, 601, 17, kImageChunkBytes, 0x70a3f486, 22520},      // one chunk, padded rows
+        {WA_TRUECOLOR, 12001, 9, 50000, 0xb61bf9c2, 203002},  // rows wider than the window
+        {WA_PAL256, 4097, 200, 3 * 4097, 0x116f25dd, 524974}, // palette, chunks of 3 rows
+        {WA_GREY, 301, 500, 5000, 0x265ca1af, 107941},        // chunks shorter than the window
+        {WA_BILEVEL, 33, 64, 1, 0x6ca4cc43, 1121},            // a chunk per row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(caseName(c.type, c.w, c.h, c.chunkBytes));
+        const WA img = caseImage(c.type, c.w, c.h, 11);
+        const std::vector<uint8_t> bytes = encode(img, c.chunkBytes);
+        const uint32_t crc = uint32_t(crc32(0, bytes.data(), uInt(bytes.size())));
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(crc, c.crc) << std::hex << "0x" << crc;
     }
 }
