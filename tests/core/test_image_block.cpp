@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
+#include <thread>
 
 using namespace pigmenta;
 
@@ -243,4 +245,72 @@ TEST(ImageBlock, WrittenBytesAreThoseOfEarlierVersions)
         EXPECT_EQ(bytes.size(), c.size);
         EXPECT_EQ(crc, c.crc) << std::hex << "0x" << crc;
     }
+}
+
+// A block compressed ahead is the block written without it, byte for byte,
+// whether the save comes at once (the thread has barely started) or after
+// the thread has done what it may; and a changed picture, another chunk size
+// or a second save each leave it aside.
+TEST(ImageBlock, CompressedAheadWritesTheSameBytes)
+{
+    struct Case {
+        const char* name;
+        uint32_t type;
+        int w, h;
+        size_t chunkBytes;
+    } cases[] = {
+        {"photo size chunks", WA_TRUECOLOR, 1501, 3000, kImageChunkBytes},
+        {"one chunk", WA_TRUECOLOR, 601, 17, kImageChunkBytes},
+        {"a chunk per row", WA_PAL256, 250, 31, 1},
+        {"chunks shorter than the window", WA_GREY, 301, 500, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WA img = caseImage(c.type, c.w, c.h, 11);
+        const std::vector<uint8_t> plain = encode(img, c.chunkBytes);
+        for (const bool waitFirst : {false, true}) {
+            ImageBlockAhead ahead(img, c.chunkBytes);
+            EXPECT_TRUE(ahead.covers(img, c.chunkBytes));
+            EXPECT_FALSE(ahead.covers(img, c.chunkBytes + 1));
+            // Long enough for the thread to reach its limit; the bytes may
+            // not depend on it either way.
+            if (waitFirst) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ArchiveWriter w;
+            writeImageBlock(w, img, &ahead, c.chunkBytes);
+            EXPECT_TRUE(w.bytes() == plain) << (waitFirst ? "after a wait" : "at once");
+            EXPECT_FALSE(ahead.covers(img, c.chunkBytes)) << "used twice";
+            ArchiveWriter again;
+            writeImageBlock(again, img, &ahead, c.chunkBytes);
+            EXPECT_TRUE(again.bytes() == plain);
+        }
+    }
+}
+
+TEST(ImageBlock, AWriteToThePictureLeavesTheAheadBlockAside)
+{
+    WA img = caseImage(WA_TRUECOLOR, 1501, 1500, 3); // two chunks
+    ImageBlockAhead ahead(img);
+    const WA before = img;
+    img.rowWrite(0)[0] ^= 0xff; // copies the pixels the ahead block shares
+    img.rowWrite(img.height() - 1)[7] ^= 0x55;
+    EXPECT_FALSE(ahead.covers(img));
+    ArchiveWriter w;
+    writeImageBlock(w, img, &ahead);
+    EXPECT_TRUE(w.bytes() == encode(img));
+    ArchiveReader r(w.bytes());
+    EXPECT_TRUE(readImageBlock(r, true).samePixels(img));
+    // The picture the thread started on is still its own, and still covered.
+    EXPECT_TRUE(ahead.covers(before));
+}
+
+TEST(ImageBlock, AheadBlocksOfNothingOrDroppedUnusedAreHarmless)
+{
+    ImageBlockAhead nothing{WA()};
+    EXPECT_FALSE(nothing.covers(WA()));
+    ArchiveWriter w;
+    writeImageBlock(w, WA(), &nothing);
+    EXPECT_EQ(w.bytes(), std::vector<uint8_t>(12, 0xff));
+    // Dropped while its thread is inside a chunk: stops within a row.
+    const WA img = caseImage(WA_TRUECOLOR, 1501, 3000, 5);
+    for (int i = 0; i < 3; ++i) ImageBlockAhead dropped(img);
 }
