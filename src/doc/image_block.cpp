@@ -74,9 +74,9 @@ private:
 constexpr unsigned kMaxThreads = 2;
 constexpr int kInFlight = 2 * int(kMaxThreads);
 // Chunks compressed ahead of a save and held until it (ImageBlockAhead).
-// Kept low: work that runs meanwhile (Prepare) may be at its own peak of
-// memory then.
-constexpr int kAheadChunks = 2;
+// Kept low: the work that runs meanwhile (Prepare) is then at its own peak
+// of memory, which for a photograph is about 3.8 times the picture.
+constexpr int kAheadChunks = 1;
 // Deflate's history window: a later chunk is primed with this much of the
 // input before it, so it may refer back exactly as far as one stream could.
 constexpr size_t kWindowBytes = 32768;
@@ -235,15 +235,18 @@ public:
 private:
     enum State : uint8_t { Open, Claimed, Done };
 
-    // Waits for chunk c, compressing it here when it is (or becomes) open.
+    // Waits for chunk c. Meanwhile this thread compresses too: chunk c when
+    // it is (or becomes) open, otherwise the first open chunk of the window,
+    // so that it never idles while a worker does the chunk it needs.
     const CompressedChunk& take(int c)
     {
         std::unique_lock lock(mMutex);
         while (mState[size_t(c)] != Done) {
-            if (mState[size_t(c)] == Open) {
-                mState[size_t(c)] = Claimed;
+            const int next = mState[size_t(c)] == Open ? c : claimable();
+            if (next >= 0) {
+                mState[size_t(next)] = Claimed;
                 lock.unlock();
-                compressInto(c, nullptr); // an exception leaves the chunk open
+                compressInto(next, nullptr); // an exception leaves the chunk open
                 lock.lock();
             } else {
                 mChanged.wait(lock);
@@ -276,8 +279,8 @@ private:
         mChanged.notify_all();
     }
 
-    // The first open chunk a worker may claim, -1 when none may be claimed
-    // now, -2 when no chunk is open at all.
+    // The first open chunk that may be claimed within the window, -1 when
+    // none may be claimed now, -2 when no chunk is open at all.
     int claimable() const
     {
         const int limit = std::min(mPlan.count, mTaken + mWindow);

@@ -40,8 +40,7 @@ class ChunkWork;
 // The start of an image's block, compressed ahead of the save on a thread of
 // its own while the program does other work (the command-line tool starts it
 // when the picture is decoded and Prepare runs meanwhile). The thread
-// compresses the first two chunks (about 6 MB held for a photograph) and
-// waits. The next writeImageBlock of the same image takes
+// compresses the first chunk (about 3 MB held for a photograph) and waits. The next writeImageBlock of the same image takes
 // them and compresses the rest, with this thread helping; the bytes are
 // exactly those it would have written anyway. One save uses it up.
 //
