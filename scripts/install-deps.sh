@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  zlib1g-dev
+  zlib1g-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libopencv-core-dev libopencv-imgproc-dev
   qt6-base-dev qt6-image-formats-plugins qt6-svg-dev
   libsane-dev sane-utils

@@ -1,6 +1,7 @@
 #include "acquire/image_file.h"
 
 #include "acquire/decoder_messages.h"
+#include "acquire/jpeg_direct.h"
 #include "acquire/system_path.h"
 #include "palette/archive.h"
 #include "palette/atomic_file.h"
@@ -155,6 +156,12 @@ QString tooLarge(const QString& path, const std::string& problem)
                                   QStringLiteral(" Make it smaller in another program first."));
 }
 
+QString damagedWarning(const QString& path, const QString& damage)
+{
+    return QStringLiteral("The picture %1 seems damaged; part of it may be missing (%2).")
+        .arg(path, damage);
+}
+
 } // namespace
 
 WA loadPicture(const QString& path, QString* error, QString* warning)
@@ -192,6 +199,27 @@ WA loadPicture(const QString& path, QString* error, QString* warning)
     if (announced.isValid())
         if (const auto problem = pictureSizeProblem(announced.width(), announced.height()))
             return failWith(tooLarge(path, *problem));
+    // A plain JPEG is decoded straight into the picture's rows: the same
+    // libjpeg and the same settings as Qt's reader, so the same pixels, at a
+    // third of the memory and without the conversion below. Qt's reader has
+    // read the header only; it takes the file when the direct road declines
+    // (and when Qt would turn the picture by its EXIF orientation).
+    if (format == "jpeg" && announced.isValid() &&
+        reader.transformation() == QImageIOHandler::TransformationNone) {
+        QSize density;
+        WA direct = decodeJpegDirectly(file.handle(), &density);
+        if (!direct.isNull()) {
+            if (!density.isValid()) {
+                const QImage plain(1, 1, QImage::Format_RGB32); // Qt's default density
+                density = QSize(plain.dotsPerMeterX(), plain.dotsPerMeterY());
+            }
+            direct.setResolution(uint32_t(toDpi(density.width())) |
+                                 (uint32_t(toDpi(density.height())) << 16));
+            if (warning && !messages.damage().isEmpty())
+                *warning = damagedWarning(path, messages.damage());
+            return direct;
+        }
+    }
     QImage img = reader.read();
     // Pictures enter as true colour, whatever the file stores.
     // An opaque colour table goes straight to the container's layout; only
@@ -212,9 +240,7 @@ WA loadPicture(const QString& path, QString* error, QString* warning)
     WA wa = fromQImage(img);
     if (wa.isNull())
         return failWith(QStringLiteral("The picture %1 is too large to hold in memory.").arg(path));
-    if (warning && !messages.damage().isEmpty())
-        *warning = QStringLiteral("The picture %1 seems damaged; part of it may be missing (%2).")
-                       .arg(path, messages.damage());
+    if (warning && !messages.damage().isEmpty()) *warning = damagedWarning(path, messages.damage());
     return wa;
 }
 

@@ -5,12 +5,12 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <condition_variable>
 #include <cstring>
-#include <exception>
 #include <mutex>
-#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -73,6 +73,10 @@ private:
 // depend only on the image size, never on thread count or timing.
 constexpr unsigned kMaxThreads = 2;
 constexpr int kInFlight = 2 * int(kMaxThreads);
+// Chunks compressed ahead of a save and held until it (ImageBlockAhead).
+// Kept low: the work that runs meanwhile (Prepare) is then at its own peak
+// of memory, which for a photograph is about 3.8 times the picture.
+constexpr int kAheadChunks = 1;
 // Deflate's history window: a later chunk is primed with this much of the
 // input before it, so it may refer back exactly as far as one stream could.
 constexpr size_t kWindowBytes = 32768;
@@ -89,10 +93,12 @@ ChunkPlan planChunks(const WA& image, size_t chunkBytes)
     return {rows, (image.height() + rows - 1) / rows};
 }
 
-// One chunk's output: every row's compressed bytes back to back.
+// One chunk's rows as the file stores them: each row's int32 length (little
+// endian, as ArchiveWriter writes it) and then its compressed bytes. Built
+// whole by the compressing thread, so the writer copies nothing and hands
+// the file one large write per chunk.
 struct CompressedChunk {
     std::vector<uint8_t> bytes;
-    std::vector<uint32_t> rowSizes;
 };
 
 // The last min(32 KiB, all of it) bytes of the input that precedes `firstRow`.
@@ -114,8 +120,12 @@ std::vector<uint8_t> precedingInput(const WA& image, int firstRow)
 // are one stream. Rows are flushed with Z_PARTIAL_FLUSH, which may leave up to
 // 7 bits of an empty block pending; a chunk that another follows therefore
 // ends its last row with Z_SYNC_FLUSH, which stops on a byte boundary where
-// the next chunk's first block can start.
-CompressedChunk compressChunk(const WA& image, const ChunkPlan& plan, int chunk)
+// the next chunk's first block can start. `cancel`, when set, ends the work
+// between two rows (by ChunkCancelled): the result is then of no use.
+struct ChunkCancelled {};
+
+CompressedChunk compressChunk(const WA& image, const ChunkPlan& plan, int chunk,
+                              const std::atomic<bool>* cancel = nullptr)
 {
     const int first = chunk * plan.rowsPerChunk;
     const int end = std::min(first + plan.rowsPerChunk, image.height());
@@ -129,13 +139,14 @@ CompressedChunk compressChunk(const WA& image, const ChunkPlan& plan, int chunk)
     }
     const size_t rowBytes = size_t(image.bytesPerRow());
     CompressedChunk out;
-    out.rowSizes.reserve(size_t(end - first));
-    out.bytes.reserve(size_t(end - first) * rowBytes + rowBytes / 8 + 64); // rarely outgrown
+    out.bytes.reserve(size_t(end - first) * (rowBytes + 4) + rowBytes / 8 + 64); // rarely outgrown
     for (int y = first; y < end; ++y) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) throw ChunkCancelled{};
         const int flush = (y == end - 1 && !last) ? Z_SYNC_FLUSH : Z_PARTIAL_FLUSH;
         z.next_in = const_cast<Bytef*>(image.row(y));
         z.avail_in = uInt(rowBytes);
-        const size_t start = out.bytes.size();
+        const size_t lengthAt = out.bytes.size();
+        const size_t start = lengthAt + 4;
         size_t produced = start;
         for (;;) {
             // Flushes add a few bytes to a row; the loop grows the buffer if
@@ -151,55 +162,135 @@ CompressedChunk compressChunk(const WA& image, const ChunkPlan& plan, int chunk)
             out.bytes.resize(out.bytes.size() * 2);
         }
         out.bytes.resize(produced);
-        out.rowSizes.push_back(uint32_t(produced - start));
+        const uint32_t n = uint32_t(produced - start);
+        const uint8_t length[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+        std::memcpy(out.bytes.data() + lengthAt, length, 4);
     }
     return out;
 }
 
-// Compresses the chunks of one image on worker threads while the caller takes
-// them in order. A worker claims a chunk only while fewer than kInFlight are
-// claimed and not yet taken, which bounds the memory held. The first failure
-// stops the workers and is rethrown by take().
-class ChunkPipeline {
+} // namespace
+
+// The chunks of one image, compressed by worker threads and by the thread
+// that writes them, in any order: each chunk depends only on the rows.
+// A chunk is open, claimed by one thread, or done. The writer takes the
+// chunks in order; a chunk nobody has claimed yet it compresses itself,
+// one claimed by a worker it waits for. So the writer never idles while
+// there is work, and a worker that gives up (cancelled, out of memory)
+// merely leaves its chunk open for the writer.
+//
+// Memory stays bounded: workers claim only chunks less than `window` past
+// the next one to take, and a chunk's bytes are freed once written, so the
+// chunks are written once.
+class ChunkWork {
 public:
-    ChunkPipeline(const WA& image, const ChunkPlan& plan, unsigned threads)
-        : mImage(image), mPlan(plan), mDone(size_t(plan.count))
+    ChunkWork(const WA& image, const ChunkPlan& plan, int window)
+        : mImage(image), mPlan(plan), mWindow(window), mState(size_t(plan.count), Open),
+          mChunks(size_t(plan.count))
+    {
+    }
+    ~ChunkWork()
+    {
+        {
+            std::lock_guard lock(mMutex); // or a worker about to wait could miss it
+            mCancel = true;
+        }
+        mChanged.notify_all();
+        mWorkers.clear(); // joined before the state goes
+    }
+    ChunkWork(const ChunkWork&) = delete;
+    ChunkWork& operator=(const ChunkWork&) = delete;
+
+    // Workers that cannot be started are done without: the writer compresses
+    // whatever no worker claims.
+    void startWorkers(unsigned count)
     {
         try {
-            for (unsigned i = 0; i < threads; ++i) mWorkers.emplace_back([this] { work(); });
-        } catch (...) {
-            stop(); // or the started workers would wait for a taker forever
-            throw;
+            for (unsigned i = 0; i < count; ++i) mWorkers.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
         }
     }
-    ~ChunkPipeline() { stop(); } // the jthreads then join
 
-    ChunkPipeline(const ChunkPipeline&) = delete;
-    ChunkPipeline& operator=(const ChunkPipeline&) = delete;
+    const WA& image() const { return mImage; }
+    const ChunkPlan& plan() const { return mPlan; }
 
-    // Waits for chunk `c`, which must be the next one not taken.
-    CompressedChunk take(int c)
-    {
-        std::unique_lock lock(mMutex);
-        assert(c == mNextToTake);
-        mChanged.wait(lock, [&] { return mDone[size_t(c)].has_value() || mError; });
-        if (mError) std::rethrow_exception(mError);
-        CompressedChunk out = std::move(*mDone[size_t(c)]);
-        mDone[size_t(c)].reset();
-        ++mNextToTake;
-        lock.unlock();
-        mChanged.notify_all();
-        return out;
-    }
-
-private:
-    void stop()
+    void setWindow(int window)
     {
         {
             std::lock_guard lock(mMutex);
-            mStop = true;
+            mWindow = window;
         }
         mChanged.notify_all();
+    }
+
+    // Writes chunk c's rows; the chunks before it must have been written.
+    void write(ArchiveWriter& ar, int c)
+    {
+        const CompressedChunk& chunk = take(c);
+        ar.writeBytes(chunk.bytes.data(), chunk.bytes.size());
+        std::lock_guard lock(mMutex);
+        mChunks[size_t(c)] = CompressedChunk{};
+    }
+
+private:
+    enum State : uint8_t { Open, Claimed, Done };
+
+    // Waits for chunk c. Meanwhile this thread compresses too: chunk c when
+    // it is (or becomes) open, otherwise the first open chunk of the window,
+    // so that it never idles while a worker does the chunk it needs.
+    const CompressedChunk& take(int c)
+    {
+        std::unique_lock lock(mMutex);
+        while (mState[size_t(c)] != Done) {
+            const int next = mState[size_t(c)] == Open ? c : claimable();
+            if (next >= 0) {
+                mState[size_t(next)] = Claimed;
+                lock.unlock();
+                compressInto(next, nullptr); // an exception leaves the chunk open
+                lock.lock();
+            } else {
+                mChanged.wait(lock);
+            }
+        }
+        mTaken = std::max(mTaken, c + 1);
+        lock.unlock();
+        mChanged.notify_all(); // the claim window moved on
+        return mChunks[size_t(c)]; // done chunks are not touched by others
+    }
+
+    void compressInto(int c, const std::atomic<bool>* cancel)
+    {
+        CompressedChunk out;
+        try {
+            out = compressChunk(mImage, mPlan, c, cancel);
+        } catch (...) {
+            {
+                std::lock_guard lock(mMutex);
+                mState[size_t(c)] = Open;
+            }
+            mChanged.notify_all();
+            throw;
+        }
+        {
+            std::lock_guard lock(mMutex);
+            mChunks[size_t(c)] = std::move(out);
+            mState[size_t(c)] = Done;
+        }
+        mChanged.notify_all();
+    }
+
+    // The first open chunk that may be claimed within the window, -1 when
+    // none may be claimed now, -2 when no chunk is open at all.
+    int claimable() const
+    {
+        const int limit = std::min(mPlan.count, mTaken + mWindow);
+        bool anyOpen = false;
+        for (int c = 0; c < mPlan.count; ++c) {
+            if (mState[size_t(c)] != Open) continue;
+            if (c < limit) return c;
+            anyOpen = true;
+        }
+        return anyOpen ? -1 : -2;
     }
 
     void work()
@@ -208,64 +299,45 @@ private:
             int c;
             {
                 std::unique_lock lock(mMutex);
-                mChanged.wait(lock, [&] {
-                    return mStop || mNextToClaim >= mPlan.count || mNextToClaim < mNextToTake + kInFlight;
-                });
-                if (mStop || mNextToClaim >= mPlan.count) return;
-                c = mNextToClaim++;
+                mChanged.wait(lock, [&] { return mCancel || claimable() != -1; });
+                c = claimable();
+                if (mCancel || c < 0) return;
+                mState[size_t(c)] = Claimed;
             }
-            std::optional<CompressedChunk> out;
-            std::exception_ptr error;
             try {
-                out = compressChunk(mImage, mPlan, c);
+                compressInto(c, &mCancel);
             } catch (...) {
-                error = std::current_exception();
+                return; // the writer compresses the chunk itself, or stops with its own error
             }
-            {
-                std::lock_guard lock(mMutex);
-                if (error) {
-                    if (!mError) mError = error;
-                    mStop = true;
-                } else {
-                    mDone[size_t(c)] = std::move(out);
-                }
-            }
-            mChanged.notify_all();
         }
     }
 
-    const WA& mImage;
+    const WA mImage; // shares the pixels: a later write to the caller's image copies them first
     const ChunkPlan mPlan;
+    int mWindow;
     std::mutex mMutex;
-    std::condition_variable mChanged; // a chunk finished or was taken, or stop
-    std::vector<std::optional<CompressedChunk>> mDone; // finished, not yet taken
-    int mNextToClaim = 0;
-    int mNextToTake = 0;
-    bool mStop = false;
-    std::exception_ptr mError;
+    std::condition_variable mChanged; // a chunk changed state or was taken, or cancel
+    std::vector<State> mState;
+    std::vector<CompressedChunk> mChunks;
+    int mTaken = 0; // chunks below this one have been taken by the writer
+    std::atomic<bool> mCancel = false;
     std::vector<std::jthread> mWorkers; // last: joined before the state goes
 };
 
-void writeChunk(ArchiveWriter& ar, const CompressedChunk& chunk)
+namespace {
+
+unsigned workerThreads(int chunks)
 {
-    const uint8_t* at = chunk.bytes.data();
-    for (const uint32_t n : chunk.rowSizes) {
-        ar.writeInt32(int32_t(n));
-        ar.writeBytes(at, n);
-        at += n;
-    }
+    return std::min({kMaxThreads, std::thread::hardware_concurrency(), unsigned(chunks)});
 }
 
 void writeCompressedRows(ArchiveWriter& ar, const WA& image, size_t chunkBytes)
 {
-    const ChunkPlan plan = planChunks(image, chunkBytes);
-    const unsigned threads = std::min({kMaxThreads, std::thread::hardware_concurrency(), unsigned(plan.count)});
-    if (threads < 2) {
-        for (int c = 0; c < plan.count; ++c) writeChunk(ar, compressChunk(image, plan, c));
-        return;
-    }
-    ChunkPipeline pipeline(image, plan, threads);
-    for (int c = 0; c < plan.count; ++c) writeChunk(ar, pipeline.take(c));
+    ChunkWork work(image, planChunks(image, chunkBytes), kInFlight);
+    // The writer is one of the compressing threads.
+    const unsigned threads = workerThreads(work.plan().count);
+    if (threads > 1) work.startWorkers(threads - 1);
+    for (int c = 0; c < work.plan().count; ++c) work.write(ar, c);
 }
 
 // The rows' compressed bytes are one stream cut at row boundaries: each row's
@@ -309,7 +381,30 @@ void readCompressedRows(ArchiveReader& ar, WA& image)
 
 } // namespace
 
+ImageBlockAhead::ImageBlockAhead(const WA& image, size_t chunkBytes) : mChunkBytes(chunkBytes)
+{
+    if (image.isNull()) return;
+    mWork = std::make_unique<ChunkWork>(image, planChunks(image, chunkBytes), kAheadChunks);
+    mWork->startWorkers(1);
+}
+
+ImageBlockAhead::~ImageBlockAhead() = default;
+
+bool ImageBlockAhead::covers(const WA& image, size_t chunkBytes) const
+{
+    if (!mWork || mSpent || chunkBytes != mChunkBytes) return false;
+    const WA& mine = mWork->image();
+    return image.sharesPixelsWith(mine) && image.type() == mine.type() &&
+           image.width() == mine.width() && image.height() == mine.height() &&
+           image.bytesPerRow() == mine.bytesPerRow();
+}
+
 void writeImageBlock(ArchiveWriter& ar, const WA& image, size_t chunkBytes)
+{
+    writeImageBlock(ar, image, nullptr, chunkBytes);
+}
+
+void writeImageBlock(ArchiveWriter& ar, const WA& image, ImageBlockAhead* ahead, size_t chunkBytes)
 {
     if (image.isNull()) {
         ar.writeInt32(-1);
@@ -321,6 +416,13 @@ void writeImageBlock(ArchiveWriter& ar, const WA& image, size_t chunkBytes)
     ar.writeInt32(image.height());
     ar.writeInt32(int32_t(image.type()));
     if (image.type() == WA_PAL256) writePalette(ar, image);
+    if (ahead && ahead->covers(image, chunkBytes)) {
+        ahead->mSpent = true; // written chunks are freed, so whatever happens here
+        ChunkWork& work = *ahead->mWork;
+        work.setWindow(kInFlight); // from here on, as any save
+        for (int c = 0; c < work.plan().count; ++c) work.write(ar, c);
+        return;
+    }
     writeCompressedRows(ar, image, chunkBytes);
 }
 

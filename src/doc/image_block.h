@@ -21,6 +21,8 @@
 #include "palette/archive.h"
 #include "pattern/imaging/wa.h"
 
+#include <memory>
+
 namespace pigmenta {
 
 // Rows are deflated in chunks of about this many input bytes, in parallel;
@@ -32,6 +34,43 @@ inline constexpr size_t kImageChunkBytes = size_t(4) << 20;
 // them, so the rows' bytes concatenated inflate as one zlib stream. The bytes
 // depend on chunkBytes (tests make it small) but never on threads or timing.
 void writeImageBlock(ArchiveWriter& ar, const WA& image, size_t chunkBytes = kImageChunkBytes);
+
+class ChunkWork;
+
+// The start of an image's block, compressed ahead of the save on a thread of
+// its own while the program does other work (the command-line tool starts it
+// when the picture is decoded and Prepare runs meanwhile). The thread
+// compresses the first chunk (about 3 MB held for a photograph) and waits. The next writeImageBlock of the same image takes
+// them and compresses the rest, with this thread helping; the bytes are
+// exactly those it would have written anyway. One save uses it up.
+//
+// It holds a copy of the image, which shares the pixels: any write to the
+// caller's image copies them first, so the image no longer shares them and
+// covers() says no. (A row pointer taken for writing before this object was
+// made would slip past that; do not keep one.) Destroying the object stops
+// the thread within a row.
+class ImageBlockAhead {
+public:
+    explicit ImageBlockAhead(const WA& image, size_t chunkBytes = kImageChunkBytes);
+    ~ImageBlockAhead();
+    ImageBlockAhead(const ImageBlockAhead&) = delete;
+    ImageBlockAhead& operator=(const ImageBlockAhead&) = delete;
+
+    // True when a block of `image` in chunks of `chunkBytes` is what this
+    // compresses (the same pixels, never written since) and no save has
+    // taken it yet.
+    bool covers(const WA& image, size_t chunkBytes = kImageChunkBytes) const;
+
+private:
+    friend void writeImageBlock(ArchiveWriter&, const WA&, ImageBlockAhead*, size_t);
+    size_t mChunkBytes;
+    bool mSpent = false;
+    std::unique_ptr<ChunkWork> mWork; // null for a null image
+};
+
+// Same, taking the rows from `ahead` when it covers `image` (null: none).
+void writeImageBlock(ArchiveWriter& ar, const WA& image, ImageBlockAhead* ahead,
+                     size_t chunkBytes = kImageChunkBytes);
 // Reads one block; returns a null WA for the absent form.
 WA readImageBlock(ArchiveReader& ar, bool compressed);
 

@@ -3,6 +3,7 @@
 #include "doc/tessel20_doc.h"
 
 #include "doc/doc_pattern_pipeline.h"
+#include "doc/image_block.h"
 #include "doc/pattern_tools.h"
 #include "doc/strings.h"
 
@@ -73,6 +74,7 @@ bool CTessel20Doc::ReplacePicture(WA picture, int origin, const std::string& pat
     mOriginPath = origin == ORIGIN_FILE ? path : std::string();
     mOrigin = origin;
     mInitial = std::move(picture);
+    mInitialAhead.reset(); // compressed the picture before
     releasePatternImages();
     // A pasted or scanned picture exists nowhere else: losing it must be asked.
     if (origin != ORIGIN_FILE) mModified = true;

@@ -35,6 +35,7 @@
 namespace pigmenta {
 
 class ToolSite;
+class ImageBlockAhead;
 class PatternTools;
 
 struct CommandState {
@@ -254,6 +255,12 @@ public:
     void Autosave();
     void Wizard();
 
+    // Starts compressing the initial picture for the project file on a thread
+    // of its own, so that other work (Prepare) goes on meanwhile; the next
+    // save, if the picture is unchanged, writes those bytes. Holds at most
+    // what a save holds (ImageBlockAhead) until then.
+    void compressInitialPictureAhead();
+
     // Project file body (both layouts on reading).
     void Serialize(ArchiveWriter& ar) const;
     void Deserialize(ArchiveReader& ar);
@@ -282,6 +289,7 @@ private:
     PatternPipeline* mPipeline = nullptr;
 
     WA mInitial;
+    std::unique_ptr<ImageBlockAhead> mInitialAhead; // its block, if compressed ahead
     WA mConverted;
     WA mIndexMap;
     WA mPattern;

@@ -70,6 +70,7 @@ void CTessel20Doc::DeleteContents()
     mTools->cancel();
     if (mEditing) FinishPictureEditing();
     mInitial.reset();
+    mInitialAhead.reset();
     mSelection.reset();
     mEdited.reset();
     releasePatternImages();
@@ -121,7 +122,7 @@ bool CTessel20Doc::SaveModified()
 void CTessel20Doc::Serialize(ArchiveWriter& ar) const
 {
     ar.writeString(kMagic);
-    writeImageBlock(ar, mInitial);
+    writeImageBlock(ar, mInitial, mInitialAhead.get());
     writeImageBlock(ar, mConverted);
     writeImageBlock(ar, mIndexMap); // the index map comes before the pattern
     writeImageBlock(ar, mPattern);
@@ -130,6 +131,16 @@ void CTessel20Doc::Serialize(ArchiveWriter& ar) const
     mParams.serialize(ar);
     ar.writeString(mOriginPath);
     if (!mPaintable.isDefault()) mPaintable.write(ar);
+}
+
+void CTessel20Doc::compressInitialPictureAhead()
+{
+    mInitialAhead.reset();
+    try {
+        mInitialAhead = std::make_unique<ImageBlockAhead>(mInitial);
+    } catch (const std::bad_alloc&) {
+        // Only a head start: the save compresses everything itself.
+    }
 }
 
 void CTessel20Doc::Deserialize(ArchiveReader& ar)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,10 @@ namespace pigmenta {
 
 namespace {
 constexpr size_t kFileBuffer = 64 * 1024;
+// A file being written is handed to the disk in steps of this size while the
+// writing goes on, so that close() (which syncs) waits for the last step
+// only rather than for the whole file.
+constexpr uint64_t kWritebackStep = uint64_t(8) << 20;
 
 std::string describe(const std::string& name)
 {
@@ -181,7 +186,10 @@ ArchiveWriter::ArchiveWriter(const std::string& path) : mName(path)
 {
     mFile = std::fopen(path.c_str(), "wb");
     if (!mFile) throw ArchiveError(ArchiveError::FileError, path + ": " + std::strerror(errno));
-    std::setvbuf(mFile, nullptr, _IOFBF, kFileBuffer);
+    // With no buffer given, the C library ignores the size and uses one of
+    // the file system's block size (4 KiB: one system call per 4 KiB).
+    mBuffer = std::make_unique<char[]>(kFileBuffer);
+    std::setvbuf(mFile, mBuffer.get(), _IOFBF, kFileBuffer);
 }
 
 ArchiveWriter::~ArchiveWriter()
@@ -199,6 +207,19 @@ void ArchiveWriter::put(const void* src, size_t n)
     }
     if (std::fwrite(src, 1, n, mFile) != n)
         throw ArchiveError(ArchiveError::FileError, mName + ": " + std::strerror(errno));
+    mWritten += n;
+    if (mWritten - mWrittenBack >= kWritebackStep) startWriteback();
+}
+
+// Asks the system to start writing what the file holds so far, without
+// waiting; a failure here is no failure of the save (close() syncs anyway).
+void ArchiveWriter::startWriteback()
+{
+    if (std::fflush(mFile) != 0)
+        throw ArchiveError(ArchiveError::FileError, mName + ": " + std::strerror(errno));
+    ::sync_file_range(fileno(mFile), off64_t(mWrittenBack), off64_t(mWritten - mWrittenBack),
+                      SYNC_FILE_RANGE_WRITE);
+    mWrittenBack = mWritten;
 }
 
 void ArchiveWriter::writeUInt8(uint8_t v)

@@ -101,9 +101,13 @@ public:
 
 private:
     void put(const void* src, size_t n);
+    void startWriteback();
 
     std::vector<uint8_t> mMem;
     std::FILE* mFile = nullptr;
+    std::unique_ptr<char[]> mBuffer; // the file's stdio buffer; outlives mFile
+    uint64_t mWritten = 0;           // bytes handed to the file so far
+    uint64_t mWrittenBack = 0;       // of which the system was asked to write back
     std::string mName;
 };
 

@@ -175,6 +175,22 @@ inline WA quarters(int w = 8, int h = 6)
     return img;
 }
 
+// A picture of more than one of the project writer's 4 MiB chunks (1501 x
+// 1500, 4.5 MB of rows), smooth with a little noise like a photograph.
+inline WA twoChunkPhoto()
+{
+    WA img = WA::create(WA_TRUECOLOR, 1501, 1500);
+    uint32_t noise = 12345;
+    for (int y = 0; y < img.height(); ++y) {
+        uint8_t* row = img.rowWrite(y);
+        for (int i = 0; i < img.width() * 3; ++i) {
+            noise = noise * 1103515245u + 12345u;
+            row[i] = uint8_t(i / 7 + y / 3 + (noise >> 29));
+        }
+    }
+    return img;
+}
+
 class DocTest : public ::testing::Test {
 protected:
     TempDir dir;

@@ -33,6 +33,25 @@ TEST_F(DocEditTest, QuarterTurnsAndFlipsRecordOneStepEach)
     EXPECT_TRUE(doc->editedPicture().samePixels(doc->initialPicture()));
 }
 
+// The picture's block compressed before an edit is of the old pixels: the
+// save must write the edited ones.
+TEST_F(DocEditTest, AnEditAfterCompressingAheadSavesTheEditedPicture)
+{
+    doc->FinishPictureEditing();
+    loadPicture(twoChunkPhoto());
+    doc->compressInitialPictureAhead();
+    doc->OnCommand(cmd::StartEditing);
+    doc->OnCommand(cmd::FlipBoth);
+    doc->FinishPictureEditing();
+    ASSERT_FALSE(doc->initialPicture().samePixels(twoChunkPhoto()));
+    const std::string path = dir.file("edited.mop");
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    CTessel20Doc other(host, settings, DocPaths{PIGMENTA_BRANDS_DIR});
+    std::string error;
+    ASSERT_TRUE(other.OnOpenDocument(path, &error)) << error;
+    EXPECT_TRUE(other.initialPicture().samePixels(doc->initialPicture()));
+}
+
 TEST_F(DocEditTest, RotateByDegreeAsksForABackgroundOnlyOffTheRightAngles)
 {
     struct Case {

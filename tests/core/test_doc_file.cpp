@@ -302,6 +302,26 @@ TEST_F(DocTest, SavedProjectsSaveAgainByteForByte)
     }
 }
 
+TEST_F(DocTest, ThePictureCompressedAheadSavesTheSameFile)
+{
+    loadPicture(twoChunkPhoto());
+    const std::string plain = dir.file("plain.mop"), ahead = dir.file("ahead.mop");
+    ASSERT_TRUE(doc->OnSaveDocument(plain));
+    doc->compressInitialPictureAhead();
+    ASSERT_TRUE(doc->OnSaveDocument(ahead));
+    EXPECT_EQ(readAll(ahead), readAll(plain));
+    // Emptying the document or giving it another picture drops the work.
+    doc->compressInitialPictureAhead();
+    loadPicture(quarters(13, 5));
+    ASSERT_TRUE(doc->OnSaveDocument(ahead));
+    CTessel20Doc other(host, settings, DocPaths{PIGMENTA_BRANDS_DIR});
+    std::string error;
+    ASSERT_TRUE(other.OnOpenDocument(ahead, &error)) << error;
+    EXPECT_TRUE(other.initialPicture().samePixels(quarters(13, 5)));
+    doc->compressInitialPictureAhead();
+    doc->OnNewDocument();
+}
+
 TEST_F(DocTest, FailedOpenKeepsTheParameters)
 {
     prepared();

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
+#include <thread>
 
 using namespace pigmenta;
 
@@ -20,6 +22,23 @@ WA noisyImage(uint32_t type, int w, int h, unsigned seed)
         for (int i = 0; i < img.bytesPerRow(); ++i) row[i] = uint8_t((i / 3 + y + rng() % 4) & 0xff);
     }
     return img;
+}
+
+// noisyImage, with one palette entry changed for a palette image: the block
+// stores the palette, so a default one would hide a fault in writing it.
+WA caseImage(uint32_t type, int w, int h, unsigned seed)
+{
+    WA img = noisyImage(type, w, h, seed);
+    if (type == WA_PAL256) {
+        PALETTEENTRY ink{200, 10, 20, 0};
+        img.SetPaletteEntries(32, 1, &ink);
+    }
+    return img;
+}
+
+::testing::Message caseName(uint32_t type, int w, int h, size_t chunkBytes)
+{
+    return ::testing::Message() << "kind " << type << ", " << w << " x " << h << ", chunks of " << chunkBytes;
 }
 
 std::vector<uint8_t> encode(const WA& img, size_t chunkBytes = kImageChunkBytes)
@@ -97,13 +116,8 @@ TEST(ImageBlock, RoundTripsThroughOurReaderAndPlainZlib)
         {WA_BILEVEL, 8191, 300, 4000},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "kind " << c.type << ", " << c.w << " x " << c.h << ", chunks of "
-                                          << c.chunkBytes);
-        WA img = noisyImage(c.type, c.w, c.h, 7);
-        if (c.type == WA_PAL256) {
-            PALETTEENTRY ink{200, 10, 20, 0};
-            img.SetPaletteEntries(32, 1, &ink);
-        }
+        SCOPED_TRACE(caseName(c.type, c.w, c.h, c.chunkBytes));
+        const WA img = caseImage(c.type, c.w, c.h, 7);
         const std::vector<uint8_t> bytes = encode(img, c.chunkBytes);
         ArchiveReader r(bytes);
         WA back;
@@ -202,4 +216,101 @@ TEST(ImageBlock, HostileSizesAreRefusedBeforeAllocating)
         ArchiveReader r(w.bytes());
         EXPECT_THROW(readImageBlock(r, c.compressed), ArchiveError) << c.w << "x" << c.h;
     }
+}
+
+// The bytes of blocks written by the writer before it learnt to compress
+// ahead of the save, as zlib's crc32 and length. Whatever changes in how the
+// rows are scheduled, buffered or reused, the file must not change by a byte.
+TEST(ImageBlock, WrittenBytesAreThoseOfEarlierVersions)
+{
+    struct Case {
+        uint32_t type;
+        int w, h;
+        size_t chunkBytes;
+        uint32_t crc;
+        size_t size;
+    } cases[] = {
+        {WA_TRUECOLOR, 1501, 3000, kImageChunkBytes, 0x77cd6b6e, 8553186}, // four chunks
+        {WA_TRUECOLOR, 601, 17, kImageChunkBytes, 0x70a3f486, 22520},      // one chunk, padded rows
+        {WA_TRUECOLOR, 12001, 9, 50000, 0xb61bf9c2, 203002},  // rows wider than the window
+        {WA_PAL256, 4097, 200, 3 * 4097, 0x116f25dd, 524974}, // palette, chunks of 3 rows
+        {WA_GREY, 301, 500, 5000, 0x265ca1af, 107941},        // chunks shorter than the window
+        {WA_BILEVEL, 33, 64, 1, 0x6ca4cc43, 1121},            // a chunk per row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(caseName(c.type, c.w, c.h, c.chunkBytes));
+        const WA img = caseImage(c.type, c.w, c.h, 11);
+        const std::vector<uint8_t> bytes = encode(img, c.chunkBytes);
+        const uint32_t crc = uint32_t(crc32(0, bytes.data(), uInt(bytes.size())));
+        EXPECT_EQ(bytes.size(), c.size);
+        EXPECT_EQ(crc, c.crc) << std::hex << "0x" << crc;
+    }
+}
+
+// A block compressed ahead is the block written without it, byte for byte,
+// whether the save comes at once (the thread has barely started) or after
+// the thread has done what it may; and a changed picture, another chunk size
+// or a second save each leave it aside.
+TEST(ImageBlock, CompressedAheadWritesTheSameBytes)
+{
+    struct Case {
+        const char* name;
+        uint32_t type;
+        int w, h;
+        size_t chunkBytes;
+    } cases[] = {
+        {"photo size chunks", WA_TRUECOLOR, 1501, 3000, kImageChunkBytes},
+        {"one chunk", WA_TRUECOLOR, 601, 17, kImageChunkBytes},
+        {"a chunk per row", WA_PAL256, 250, 31, 1},
+        {"chunks shorter than the window", WA_GREY, 301, 500, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WA img = caseImage(c.type, c.w, c.h, 11);
+        const std::vector<uint8_t> plain = encode(img, c.chunkBytes);
+        for (const bool waitFirst : {false, true}) {
+            ImageBlockAhead ahead(img, c.chunkBytes);
+            EXPECT_TRUE(ahead.covers(img, c.chunkBytes));
+            EXPECT_FALSE(ahead.covers(img, c.chunkBytes + 1));
+            // Long enough for the thread to reach its limit; the bytes may
+            // not depend on it either way.
+            if (waitFirst) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ArchiveWriter w;
+            writeImageBlock(w, img, &ahead, c.chunkBytes);
+            EXPECT_TRUE(w.bytes() == plain) << (waitFirst ? "after a wait" : "at once");
+            EXPECT_FALSE(ahead.covers(img, c.chunkBytes)) << "used twice";
+            ArchiveWriter again;
+            writeImageBlock(again, img, &ahead, c.chunkBytes);
+            EXPECT_TRUE(again.bytes() == plain);
+        }
+    }
+}
+
+TEST(ImageBlock, AWriteToThePictureLeavesTheAheadBlockAside)
+{
+    WA img = caseImage(WA_TRUECOLOR, 1501, 1500, 3); // two chunks
+    ImageBlockAhead ahead(img);
+    const WA before = img;
+    img.rowWrite(0)[0] ^= 0xff; // copies the pixels the ahead block shares
+    img.rowWrite(img.height() - 1)[7] ^= 0x55;
+    EXPECT_FALSE(ahead.covers(img));
+    ArchiveWriter w;
+    writeImageBlock(w, img, &ahead);
+    EXPECT_TRUE(w.bytes() == encode(img));
+    ArchiveReader r(w.bytes());
+    EXPECT_TRUE(readImageBlock(r, true).samePixels(img));
+    // The picture the thread started on is still its own, and still covered.
+    EXPECT_TRUE(ahead.covers(before));
+}
+
+TEST(ImageBlock, AheadBlocksOfNothingOrDroppedUnusedAreHarmless)
+{
+    ImageBlockAhead nothing{WA()};
+    EXPECT_FALSE(nothing.covers(WA()));
+    ArchiveWriter w;
+    writeImageBlock(w, WA(), &nothing);
+    EXPECT_EQ(w.bytes(), std::vector<uint8_t>(12, 0xff));
+    // Dropped while its thread is inside a chunk: stops within a row.
+    const WA img = caseImage(WA_TRUECOLOR, 1501, 3000, 5);
+    for (int i = 0; i < 3; ++i) ImageBlockAhead dropped(img);
 }
