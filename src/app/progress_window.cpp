@@ -89,6 +89,7 @@ void ProgressStep::begin(int passes)
 {
     if (passes <= 0) {
         beginBusy();
+        ++mPlainBusy;
         mModel.begin(0);
         return;
     }
@@ -131,11 +132,16 @@ bool ProgressStep::step(int done, int total)
 
 void ProgressStep::end()
 {
-    if (mModel.passes() <= 0) {
-        endBusy();
+    if (mModel.passes() > 0) {
+        if (mModel.end()) closeWindow();
         return;
     }
-    if (mModel.end()) closeWindow();
+    // Only the wait cursor of a begin without passes is ended here: a second
+    // end of an operation with passes must not take a cursor its caller holds.
+    if (mPlainBusy > 0) {
+        --mPlainBusy;
+        endBusy();
+    }
 }
 
 void ProgressStep::closeWindow()
@@ -156,6 +162,7 @@ void ProgressStep::abandon()
     mModel.end();
     closeWindow();
     while (mBusyDepth > 0) endBusy();
+    mPlainBusy = 0;
 }
 
 void ProgressStep::beginBusy()

@@ -95,6 +95,7 @@ private:
     bool mEscapeReleased = false;
     bool mFiltering = false;
     int mBusyDepth = 0;
+    int mPlainBusy = 0; // begins without passes not yet ended
 };
 
 } // namespace pigmenta

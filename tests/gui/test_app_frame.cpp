@@ -461,6 +461,26 @@ TEST(ProgressStep, AnAbandonedOperationLeavesNothingBehind)
     progress.end();
 }
 
+// An operation that ends its progress twice (once in its failure path, once
+// after it) keeps the wait cursor its caller holds until the caller ends it.
+TEST(ProgressStep, ASecondEndLeavesTheCallersWaitCursor)
+{
+    QWidget main;
+    ProgressStep progress(&main);
+    progress.beginBusy(); // the caller's
+    progress.begin(3);
+    progress.end();
+    progress.end();
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    progress.endBusy();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    progress.begin(0); // a plain wait, ended once
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    progress.end();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST(ProgressStep, TheLastStretchCannotBeCancelled)
 {
     QWidget main;
