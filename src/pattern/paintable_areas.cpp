@@ -130,12 +130,12 @@ void distanceInWindow(const AreaMap& areas, const Rect& r, cv::Mat& distance)
         const int32_t* row = areas.label.data() + size_t(y) * size_t(W);
         const int32_t* below = y > 0 ? row - W : nullptr;
         const int32_t* above = y + 1 < H ? row + W : nullptr;
-        uint8_t* out = inside.ptr<uint8_t>(y - r.y) - r.x;
+        uint8_t* out = inside.ptr<uint8_t>(y - r.y);
         for (int x = r.x; x < r.x + r.width; ++x) {
             const int32_t a = row[x];
             const bool edge = !below || !above || x == 0 || x + 1 == W || row[x - 1] != a ||
                               row[x + 1] != a || below[x] != a || above[x] != a;
-            out[x] = edge ? 0 : 1;
+            out[x - r.x] = edge ? 0 : 1;
         }
     }
     cv::distanceTransform(inside, distance, cv::DIST_L2, cv::DIST_MASK_5, CV_32F);
@@ -215,9 +215,9 @@ std::vector<float> widestDistances(const AreaMap& m, const WidthsToMeasure& whic
         float& w = widest[size_t(b.area)];
         for (int y = r.y; y < r.y + r.height; ++y) {
             const int32_t* row = m.label.data() + size_t(y) * size_t(W);
-            const float* d = distance.ptr<float>(y - r.y) - r.x;
+            const float* d = distance.ptr<float>(y - r.y);
             for (int x = r.x; x < r.x + r.width; ++x)
-                if (row[x] == b.area) w = std::max(w, d[x]);
+                if (row[x] == b.area) w = std::max(w, d[x - r.x]);
         }
     }
     return widest;
